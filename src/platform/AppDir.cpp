@@ -1,0 +1,42 @@
+#include "platform/AppDir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace platform {
+
+namespace {
+QString& overrideDir() {
+    static QString dir;
+    return dir;
+}
+} // namespace
+
+QString appDir() {
+    if (!overrideDir().isEmpty())
+        return overrideDir();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+void setAppDir(const QString& dir) {
+    overrideDir() = dir.isEmpty() ? QString() : QDir::cleanPath(QDir(dir).absolutePath());
+}
+
+QString joinNative(const QString& root, const QString& relativeName) {
+    QString rel = relativeName;
+    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (rel.startsWith(QLatin1Char('/')))
+        rel.remove(0, 1);
+    if (rel.isEmpty())
+        return root;
+    QString base = root;
+    while (base.size() > 1 && base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base + QLatin1Char('/') + rel;
+}
+
+QString appPath(const QString& relativeName) { return joinNative(appDir(), relativeName); }
+
+} // namespace platform
