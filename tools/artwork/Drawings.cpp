@@ -247,10 +247,10 @@ QImage drawLoveBanner() {
 namespace {
 
 QImage statePicture(bool safe) {
-    QImage image = canvas(347, 90);
+    QImage image = canvas(347, 80);
     QPainter p(&image);
     prepare(p);
-    QLinearGradient back(0, 0, 347, 90);
+    QLinearGradient back(0, 0, 347, 80);
     if (safe) {
         back.setColorAt(0, QColor(0x1b, 0x9e, 0x5a));
         back.setColorAt(1, QColor(0x0f, 0x76, 0x8a));
@@ -259,28 +259,28 @@ QImage statePicture(bool safe) {
         back.setColorAt(1, QColor(0xf5, 0x7c, 0x00));
     }
     p.fillRect(image.rect(), back);
-    softCircles(p, {QRectF(240, -60, 160, 160), QRectF(-40, 40, 110, 110)}, 45);
+    softCircles(p, {QRectF(240, -60, 160, 160), QRectF(-40, 36, 100, 100)}, 45);
     p.setPen(QPen(QColor(255, 255, 255, 22), 14));
     for (int x = 170; x < 400; x += 40)
-        p.drawLine(x, 100, x + 70, -10);
+        p.drawLine(x, 90, x + 70, -10);
 
-    const QRectF shield(22, 12, 56, 66);
+    const QRectF shield(24, 9, 50, 60);
     if (safe) {
         drawShield(p, shield, QColor(0xa5, 0xf0, 0xb8), QColor(0x2e, 0xb8, 0x62));
-        drawCheck(p, QRectF(32, 24, 36, 36), Qt::white, 5.5);
+        drawCheck(p, QRectF(32, 20, 34, 34), Qt::white, 5.5);
     } else {
         drawShield(p, shield, QColor(0xff, 0xd5, 0x80), QColor(0xf0, 0x62, 0x2c));
         p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(50, 28), QPointF(50, 50));
+        p.drawLine(QPointF(49, 23), QPointF(49, 43));
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(50, 61), 3.8, 3.8);
+        p.drawEllipse(QPointF(49, 54), 3.6, 3.6);
     }
     const QColor shadow(0, 0, 0, 70);
-    drawTextWithShadow(p, QPointF(96, 40),
+    drawTextWithShadow(p, QPointF(92, 36),
                        safe ? QStringLiteral("监控运行中") : QStringLiteral("监控已关闭"),
-                       cjkFont(24, true), Qt::white, shadow);
-    drawTextWithShadow(p, QPointF(97, 64),
+                       cjkFont(23, true), Qt::white, shadow);
+    drawTextWithShadow(p, QPointF(93, 59),
                        safe ? QStringLiteral("Orvalin 正在为您过滤不良信息")
                             : QStringLiteral("您的计算机目前未受 Orvalin 保护"),
                        cjkFont(13), QColor(255, 255, 255, 235), shadow);

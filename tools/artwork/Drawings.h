@@ -5,8 +5,8 @@
 // Application-folder pictures.
 QImage drawAdBanner();    // 468 x 60
 QImage drawLoveBanner();  // 468 x 60
-QImage drawStateSafe();   // 347 x 90
-QImage drawStateDanger(); // 347 x 90
+QImage drawStateSafe();   // 347 x 80
+QImage drawStateDanger(); // 347 x 80
 
 // Pictures built into the main window.
 QImage drawButtonProtect();  // 134 x 145
