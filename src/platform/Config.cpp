@@ -1,0 +1,104 @@
+#include "platform/Config.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace platform {
+
+namespace {
+
+Config& current() {
+    static Config config;
+    return config;
+}
+
+// A host is name[:port]; anything else (spaces, a path, a scheme) is a hand-editing mistake.
+bool isValidHost(const QString& host) {
+    if (host.isEmpty())
+        return false;
+    for (QChar c : host) {
+        if (!(c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u':' || c == u'_'))
+            return false;
+    }
+    const qsizetype colon = host.indexOf(u':');
+    if (colon < 0)
+        return true;
+    bool ok = false;
+    const int port = host.mid(colon + 1).toInt(&ok);
+    return colon > 0 && ok && port > 0 && port < 65536;
+}
+
+void readHost(QSettings& ini, const char* key, QString& target) {
+    const QString value = ini.value(QLatin1String(key)).toString().trimmed();
+    if (isValidHost(value))
+        target = value;
+}
+
+void readInt(QSettings& ini, const char* key, int& target, int min, int max) {
+    bool ok = false;
+    const int value = ini.value(QLatin1String(key)).toString().trimmed().toInt(&ok);
+    if (ok && value >= min && value <= max)
+        target = value;
+}
+
+void readText(QSettings& ini, const char* key, QString& target) {
+    const QVariant value = ini.value(QLatin1String(key));
+    if (value.isValid())
+        target = value.toString();
+}
+
+} // namespace
+
+Config loadConfig(const QString& iniPath) {
+    Config config;
+    if (!QFileInfo(iniPath).isFile())
+        return config;
+    QSettings ini(iniPath, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError)
+        return config;
+
+    ini.beginGroup(QStringLiteral("hosts"));
+    readHost(ini, "web", config.webHost);
+    readHost(ini, "update", config.updateHost);
+    readHost(ini, "download", config.downloadHost);
+    readHost(ini, "repair", config.repairHost);
+    ini.endGroup();
+
+    ini.beginGroup(QStringLiteral("mail"));
+    readText(ini, "server", config.mailServer);
+    readInt(ini, "port", config.mailPort, 1, 65535);
+    readText(ini, "from", config.mailFrom);
+    readText(ini, "to", config.mailTo);
+    readText(ini, "password", config.mailPassword);
+    ini.endGroup();
+
+    ini.beginGroup(QStringLiteral("drives"));
+    for (char letter = 'D'; letter <= 'Z'; ++letter) {
+        // QSettings splits "PATH,removable" into a list.
+        const QStringList parts = ini.value(QString(QLatin1Char(letter))).toStringList();
+        if (parts.isEmpty() || parts.first().trimmed().isEmpty())
+            continue;
+        DriveEntry entry;
+        entry.path = parts.first().trimmed();
+        const QString type = parts.size() > 1 ? parts.at(1).trimmed().toLower() : QString();
+        if (!type.isEmpty() && type != u"removable" && type != u"fixed")
+            continue;
+        entry.removable = type != u"fixed";
+        config.drives.insert(QLatin1Char(letter), entry);
+    }
+    ini.endGroup();
+
+    readText(ini, "registry/root", config.registryRoot);
+    readInt(ini, "network/timeout_ms", config.networkTimeoutMs, 100, 600000);
+    return config;
+}
+
+const Config& config() { return current(); }
+
+void setConfig(const Config& config) { current() = config; }
+
+QString hostUrl(const QString& host, const QString& path) {
+    return QStringLiteral("http://") + host + path;
+}
+
+} // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+namespace platform {
+
+struct DriveEntry {
+    QString path;
+    bool removable = true;
+};
+
+// The program's own settings, read from "orvalin.ini" in the application folder. Every key
+// has a compiled-in default; a missing or damaged file or key falls back to it.
+struct Config {
+    // Hosts as name[:port].
+    QString webHost = QStringLiteral("www.orvalin.cn");
+    QString updateHost = QStringLiteral("update.orvalin.cn");
+    QString downloadHost = QStringLiteral("download.orvalin.cn");
+    QString repairHost = QStringLiteral("repair.orvalin.cn");
+
+    QString mailServer = QStringLiteral("smtp.orvalin.cn");
+    int mailPort = 25;
+    QString mailFrom = QStringLiteral("user@orvalin.cn");
+    QString mailTo = QStringLiteral("keywords@orvalin.cn");
+    QString mailPassword;
+
+    QMap<QChar, DriveEntry> drives; // configured letters D..Z
+    QString registryRoot;           // folder of the registry stand-in; empty: <appDir>/registry
+
+    int networkTimeoutMs = 5000; // start-up link fetch and connection time-out
+};
+
+Config loadConfig(const QString& iniPath);
+
+// The process-wide configuration: set once at start (or by a test).
+const Config& config();
+void setConfig(const Config& config);
+
+// "http://" + host + path, the way every address of the product is formed.
+QString hostUrl(const QString& host, const QString& path);
+
+} // namespace platform

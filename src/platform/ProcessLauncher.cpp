@@ -1,0 +1,70 @@
+#include "platform/ProcessLauncher.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+
+bool isWindowsExecutable(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return file.read(2) == "MZ";
+}
+
+} // namespace
+
+LaunchResult startProgram(const QString& program, const QStringList& arguments,
+                          WindowStyle style) {
+    LaunchResult result;
+    const QFileInfo info(program);
+    if (!info.isFile()) {
+        result.error = QStringLiteral("program not found: %1").arg(program);
+        return result;
+    }
+
+    QProcess process;
+    process.setWorkingDirectory(info.absolutePath());
+    if (isWindowsExecutable(program)) {
+        const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
+        if (wine.isEmpty()) {
+            result.error = QStringLiteral("%1 is a Windows program and wine is not installed")
+                               .arg(info.fileName());
+            return result;
+        }
+        process.setProgram(wine);
+        process.setArguments(QStringList{info.absoluteFilePath()} + arguments);
+    } else {
+        if (!info.isExecutable()) {
+            result.error = QStringLiteral("%1 is not executable").arg(info.fileName());
+            return result;
+        }
+        process.setProgram(info.absoluteFilePath());
+        process.setArguments(arguments);
+    }
+    // A child that has a window of its own can read the requested style from here.
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ORVALIN_WINDOW_STYLE"),
+               style == WindowStyle::Hidden           ? QStringLiteral("hidden")
+               : style == WindowStyle::MinimizedFocus ? QStringLiteral("minimized")
+                                                      : QStringLiteral("normal"));
+    process.setProcessEnvironment(env);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+
+    qint64 pid = 0;
+    if (!process.startDetached(&pid)) {
+        result.error = process.errorString();
+        return result;
+    }
+    result.ok = true;
+    result.pid = pid;
+    return result;
+}
+
+} // namespace platform

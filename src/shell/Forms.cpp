@@ -1,0 +1,86 @@
+#include "shell/Forms.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+
+#include <map>
+
+namespace Forms {
+
+namespace {
+
+struct Registry {
+    std::map<std::type_index, QPointer<Form>> loaded;
+    bool quitWhenEmpty = false;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+} // namespace
+
+namespace detail {
+
+Form* find(std::type_index type) {
+    auto& loaded = registry().loaded;
+    const auto it = loaded.find(type);
+    if (it == loaded.end())
+        return nullptr;
+    if (!it->second) { // destroyed behind the registry's back
+        loaded.erase(it);
+        return nullptr;
+    }
+    return it->second.data();
+}
+
+void add(std::type_index type, Form* form) { registry().loaded[type] = form; }
+
+} // namespace detail
+
+void unload(Form* form) {
+    if (!form)
+        return;
+    auto& loaded = registry().loaded;
+    auto it = loaded.begin();
+    while (it != loaded.end() && it->second.data() != form)
+        ++it;
+    if (it == loaded.end())
+        return; // already unloaded
+    loaded.erase(it);
+    form->Form_Unload();
+    form->hide();
+    form->deleteLater();
+    if (registry().quitWhenEmpty && loadedCount() == 0)
+        QCoreApplication::exit(0);
+}
+
+int loadedCount() {
+    int count = 0;
+    for (const auto& [type, form] : registry().loaded)
+        count += form ? 1 : 0;
+    return count;
+}
+
+void unloadAll() {
+    while (!registry().loaded.empty()) {
+        auto it = registry().loaded.begin();
+        if (Form* form = it->second.data())
+            unload(form);
+        else
+            registry().loaded.erase(it);
+    }
+}
+
+void endProgram() {
+    unloadAll();
+    QCoreApplication::exit(0);
+}
+
+void setQuitWhenEmpty(bool quit) { registry().quitWhenEmpty = quit; }
+
+void flushUnloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+} // namespace Forms
