@@ -49,6 +49,8 @@ void Redraw(ButtonModel& model, QImage& surface) {
         model.width = surface.width();
         model.height = surface.height();
     }
+    if (model.width <= 0 || model.height <= 0)
+        return; // no client area yet: nothing to paint
     if (surface.width() != model.width || surface.height() != model.height ||
         surface.format() != QImage::Format_ARGB32)
         surface = mx::makeSurface(model.width, model.height);
