@@ -1,51 +1,16 @@
 #include "button/ButtonColors.h"
 
+#include "button/ButtonModel.h"
+
 #include <QApplication>
 #include <QStyle>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace mx {
 
 namespace {
-
-// One fixed set of system colours (a light, beige-grey desktop scheme), indexed as the
-// platform numbers them.
-constexpr std::array<Color, 31> kSystemColors = {
-    0xC8D0D4, // 0 scroll bar
-    0x984E00, // 1 desktop
-    0xE35400, // 2 active caption
-    0xDF967A, // 3 inactive caption
-    0xFFFFFF, // 4 menu
-    0xFFFFFF, // 5 window
-    0x000000, // 6 window frame
-    0x000000, // 7 menu text
-    0x000000, // 8 window text
-    0xFFFFFF, // 9 caption text
-    0xC8D0D4, // 10 active border
-    0xC8D0D4, // 11 inactive border
-    0x808080, // 12 application workspace
-    0xC56A31, // 13 highlight
-    0xFFFFFF, // 14 highlight text
-    0xD8E9EC, // 15 button face
-    0x99A8AC, // 16 button shadow
-    0x99A8AC, // 17 grey text
-    0x000000, // 18 button text
-    0xF8E4D8, // 19 inactive caption text
-    0xFFFFFF, // 20 button highlight
-    0x646F71, // 21 3-D dark shadow
-    0xE2EFF1, // 22 3-D light
-    0x000000, // 23 tooltip text
-    0xE1FFFF, // 24 tooltip background
-    0xB5B5B5, // 25 (unused slot)
-    0x800000, // 26 hot-tracking
-    0xFF953D, // 27 active caption gradient
-    0xEBB99D, // 28 inactive caption gradient
-    0xC56A31, // 29 menu highlight
-    0xD8E9EC, // 30 menu bar
-};
 
 ThemeProbes& probes() {
     static ThemeProbes current = defaultThemeProbes();
@@ -58,25 +23,15 @@ int clampChannel(int v) {
 
 } // namespace
 
+// The one system colour table lives with the model, whose stored defaults use it too.
 Color SystemColor(int index) {
-    if (index < 0 || index >= int(kSystemColors.size()))
+    if (index < 0 || index > 0xFF)
         return kInvalidColor;
-    return kSystemColors[size_t(index)];
+    return translateColor(0x80000000u | quint32(index));
 }
 
 Color TranslateColor(quint32 oleColor) {
-    switch (oleColor >> 24) {
-    case 0x00:
-        return oleColor;
-    case 0x02: // palette-relative colour: without a palette it is its RGB part
-        return oleColor & 0xFFFFFF;
-    case 0x80:
-        if ((oleColor & 0x00FFFF00) != 0)
-            return kInvalidColor;
-        return SystemColor(int(oleColor & 0xFF));
-    default:
-        return kInvalidColor;
-    }
+    return translateColor(oleColor);
 }
 
 Color ShiftColor(Color c, float f) {

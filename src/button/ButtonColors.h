@@ -1,5 +1,7 @@
 #pragma once
 
+#include "button/ButtonModel.h"
+
 #include <QRgb>
 #include <QtGlobal>
 
@@ -11,7 +13,7 @@ namespace mx {
 
 using Color = quint32;
 
-constexpr Color kInvalidColor = 0xFFFFFFFF;
+constexpr Color kInvalidColor = InvalidColor;
 constexpr Color kWhite = 0xFFFFFF;
 constexpr Color kBlack = 0x000000;
 

@@ -78,7 +78,7 @@ void FrameBox(QImage& surface, int x, int y, int w, int h, Color c) {
     fillSpan(surface, x + w - 1, y, x + w, y + h, value);
 }
 
-void FillBox(QImage& surface, Color c, const Box& box) {
+void FillBox(QImage& surface, Color c, const Rect& box) {
     if (box.right <= box.left || box.bottom <= box.top)
         return;
     fillSpan(surface, box.left, box.top, box.right, box.bottom, toRgb(c));
@@ -148,7 +148,7 @@ namespace {
 // One ring of an edge: the top and left sides in one colour, then the bottom and right sides
 // over their full length in the other, so the top-right and bottom-left corner pixels take
 // the second colour.
-void edgeRing(QImage& surface, const Box& b, Color topLeft, Color bottomRight) {
+void edgeRing(QImage& surface, const Rect& b, Color topLeft, Color bottomRight) {
     if (b.right <= b.left || b.bottom <= b.top)
         return;
     const QRgb tl = toRgb(topLeft), br = toRgb(bottomRight);
@@ -160,8 +160,8 @@ void edgeRing(QImage& surface, const Box& b, Color topLeft, Color bottomRight) {
 
 } // namespace
 
-void DrawEdge(QImage& surface, const Box& box, int kind) {
-    Box ring = box;
+void DrawEdge(QImage& surface, const Rect& box, int kind) {
+    Rect ring = box;
     if (kind & (BdrRaisedOuter | BdrSunkenOuter)) {
         if (kind & BdrRaisedOuter)
             edgeRing(surface, ring, SystemColor(syscolor::Light),
@@ -178,7 +178,7 @@ void DrawEdge(QImage& surface, const Box& box, int kind) {
         edgeRing(surface, ring, SystemColor(syscolor::DarkShadow), SystemColor(syscolor::Light));
 }
 
-void DrawFocusRect(QImage& surface, const Box& box) {
+void DrawFocusRect(QImage& surface, const Rect& box) {
     if (box.right <= box.left || box.bottom <= box.top)
         return;
     auto invert = [&](int x, int y) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "button/ButtonColors.h"
+#include "button/ButtonModel.h"
 
 #include <QImage>
 #include <QRect>
@@ -10,19 +11,6 @@
 // Every primitive writes whole pixels and clips to the surface; rectangles are given as
 // left, top, right, bottom with the right and bottom edges excluded.
 namespace mx {
-
-// Left, top, right, bottom, as the control keeps its layout rectangles.
-struct Box {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-
-    Box moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-    bool operator==(const Box&) const = default;
-};
 
 enum GradientDirection : int {
     GradientHorizontal = 0,
@@ -48,15 +36,15 @@ Color pixelAt(const QImage& surface, int x, int y);
 void DrawLine(QImage& surface, int x1, int y1, int x2, int y2, Color c);
 // A one-pixel frame inside (x, y, x + w, y + h).
 void FrameBox(QImage& surface, int x, int y, int w, int h, Color c);
-void FillBox(QImage& surface, Color c, const Box& box);
+void FillBox(QImage& surface, Color c, const Rect& box);
 // The four pixels one in from each corner of the whole surface.
 void DrawCorners(QImage& surface, Color c);
 // A linear gradient from c1 to c2 over (x, y, x + w, y + h), filled block-wise.
 void DrawGradient(QImage& surface, int x, int y, int w, int h, Color c1, Color c2, int direction);
 // The three-dimensional edge on all four sides of a rectangle, in system colours.
-void DrawEdge(QImage& surface, const Box& box, int kind);
+void DrawEdge(QImage& surface, const Rect& box, int kind);
 // The dotted focus rectangle: every other pixel of the frame inverted.
-void DrawFocusRect(QImage& surface, const Box& box);
+void DrawFocusRect(QImage& surface, const Rect& box);
 
 // A w x h rectangle whose corners are cut as by a corner ellipse of ellipse x ellipse pixels
 // (3 cuts one pixel per corner, 4 cuts three); below 3 the rectangle stays whole.

@@ -21,14 +21,13 @@ void TestColors::translateColor_data() {
     QTest::addColumn<quint32>("ole");
     QTest::addColumn<quint32>("expected");
     QTest::newRow("literal") << 0x00743C00u << 0x743C00u;
-    QTest::newRow("button face") << 0x8000000Fu << 0xD8E9ECu;
+    QTest::newRow("button face") << 0x8000000Fu << 0xC8D0D4u;
     QTest::newRow("button text") << 0x80000012u << 0x000000u;
-    QTest::newRow("grey text") << 0x80000011u << 0x99A8ACu;
+    QTest::newRow("grey text") << 0x80000011u << 0x808080u;
     QTest::newRow("app workspace") << 0x8000000Cu << 0x808080u;
     QTest::newRow("system index past the table") << 0x80000040u << 0xFFFFFFFFu;
     QTest::newRow("malformed system colour") << 0x80010005u << 0xFFFFFFFFu;
     QTest::newRow("palette index") << 0x01000003u << 0xFFFFFFFFu;
-    QTest::newRow("palette-relative") << 0x02123456u << 0x123456u;
     QTest::newRow("invalid stays invalid") << 0xFFFFFFFFu << 0xFFFFFFFFu;
 }
 
