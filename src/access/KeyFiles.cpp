@@ -29,8 +29,9 @@ Snapshot takeSnapshot(const QString& path) {
         snapshot.readable = false;
         return snapshot;
     }
-    snapshot.bytes = file.readAll();
-    snapshot.readable = file.error() == QFileDevice::NoError;
+    snapshot.bytes = file.read(ModEncrypt::MaxKeyFileBytes + 1);
+    snapshot.readable = file.error() == QFileDevice::NoError &&
+                        snapshot.bytes->size() <= ModEncrypt::MaxKeyFileBytes;
     return snapshot;
 }
 
@@ -58,7 +59,7 @@ LoginCheck checkLogin(const QString& typed) {
     ModEncrypt::PlainText = typed;
     LoginCheck result = LoginCheck::Unreadable;
     const platform::TextLines stored =
-        platform::readAnsiLines(ModEncrypt::keyFilePath(), 256 * 1024);
+        platform::readAnsiLines(ModEncrypt::keyFilePath(), ModEncrypt::MaxKeyFileBytes);
     ModEncrypt::CheckFailure failure = ModEncrypt::CheckFailure::None;
     const bool rebuilt = ModEncrypt::CheckPassword(typed, &failure);
     if (stored.ok && rebuilt) {

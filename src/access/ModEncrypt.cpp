@@ -20,9 +20,6 @@ namespace {
 const QString kPairSeparator = QStringLiteral("UGA");
 const QString kOffsetSeparator = QStringLiteral("UUA");
 
-// The key files hold one short line; anything far larger is not one of ours.
-constexpr qint64 kMaxKeyFileBytes = 256 * 1024;
-
 std::optional<qint16> toInt16(long long value) {
     if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
         return std::nullopt;
@@ -71,7 +68,7 @@ int drawInRange(int count) {
 std::optional<QStringList> readLines(const QString& path) {
     if (path.isEmpty())
         return std::nullopt;
-    platform::TextLines read = platform::readAnsiLines(path, kMaxKeyFileBytes);
+    platform::TextLines read = platform::readAnsiLines(path, MaxKeyFileBytes);
     if (!read.ok)
         return std::nullopt;
     return read.lines;

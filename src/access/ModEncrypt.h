@@ -20,6 +20,9 @@ inline QString PairText;   // the pair as written to the pair file
 inline QString KeyText;    // key file text, rebuilt key of a check, or stop flag text
 inline QString OffsetText; // the offsets text
 
+// The key files hold one short line; a file far larger is not one of ours and is refused.
+inline constexpr qint64 MaxKeyFileBytes = 256 * 1024;
+
 // Back to the values a new process starts with.
 void resetState();
 
