@@ -14,6 +14,8 @@
 #include "shell/Twips.h"
 
 #include <QFile>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPixmap>
 
 namespace {
@@ -166,6 +168,19 @@ void FrmProSet::switchOn() {
         QStringLiteral("开启Orvalin的指令已经成功下达，监控将在数秒内自动启动。"));
     Forms::show<FrmErrorMsg>();
     backToMainWindow();
+}
+
+void FrmProSet::paintEvent(QPaintEvent* event) {
+    // Until a skin takes over, a quiet backdrop under the controls.
+    if (!styleSheet().isEmpty()) {
+        Form::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    QLinearGradient face(0, 0, 0, height());
+    face.setColorAt(0, QColor(0xf8, 0xfb, 0xfe));
+    face.setColorAt(1, QColor(0xe4, 0xee, 0xf8));
+    p.fillRect(rect(), face);
 }
 
 void FrmProSet::cmdBack_Click() {

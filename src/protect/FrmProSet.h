@@ -42,6 +42,9 @@ public slots:
     void Command1_Click();
     void cmdBack_Click();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void updateStatus(bool atLoad);
     void switchOff();

@@ -1,6 +1,7 @@
 #include "support/HubAppFolder.h"
 
 #include "platform/AppDir.h"
+#include "platform/ProcessList.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -134,4 +135,24 @@ bool hubTerminateAndWait(qint64 pid, int timeoutMs) {
     }
     ::kill(static_cast<pid_t>(pid), SIGKILL);
     return false;
+}
+
+HubProcView::HubProcView() {
+    platform::setProcRoot(dir_.path());
+}
+
+HubProcView::~HubProcView() {
+    platform::setProcRoot(QString());
+}
+
+bool HubProcView::add(qint64 pid) {
+    return QFile::link(QStringLiteral("/proc/%1").arg(pid),
+                       dir_.path() + QStringLiteral("/%1").arg(pid));
+}
+
+void HubProcView::clear() {
+    QDir dir(dir_.path());
+    for (const QString& entry :
+         dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        QFile::remove(dir.filePath(entry));
 }

@@ -58,3 +58,16 @@ private:
 
 // Ends the process with this id (SIGTERM) and waits until it is gone.
 bool hubTerminateAndWait(qint64 pid, int timeoutMs = 5000);
+
+// A private process list: a folder that shows only chosen processes of the real /proc, so a
+// test sees its own engine and no other test's.
+class HubProcView {
+public:
+    HubProcView();
+    ~HubProcView(); // restores the real /proc
+    bool add(qint64 pid);
+    void clear();
+
+private:
+    QTemporaryDir dir_;
+};
