@@ -1,0 +1,166 @@
+#include "update/Cls_DownLoad.h"
+
+#include "platform/EventPump.h"
+
+#include <QSaveFile>
+#include <QTime>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr qint64 kChunkSize = 512;
+constexpr int kEarlySpeed = 1025;
+
+// Rounds to the nearest whole number, halves to even.
+double roundHalfEven(double value) {
+    return std::nearbyint(value);
+}
+
+int clampToInt(qint64 value) {
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+Cls_DownLoad::Cls_DownLoad(QObject* parent) : QObject(parent) {}
+
+double Cls_DownLoad::timeOfDaySeconds() {
+    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
+
+void Cls_DownLoad::setClock(Clock clock) {
+    m_clock = std::move(clock);
+}
+
+void Cls_DownLoad::setTransferOptions(const platform::HttpReader::Options& options) {
+    m_options = options;
+}
+
+int Cls_DownLoad::speedFor(qint64 totalBytes, double startSeconds, double nowSeconds) {
+    const double elapsed = roundHalfEven(nowSeconds - startSeconds);
+    if (elapsed < 1)
+        return kEarlySpeed;
+    const double speed = roundHalfEven(double(totalBytes) / elapsed);
+    return clampToInt(qint64(std::min(speed, double(std::numeric_limits<int>::max()))));
+}
+
+int Cls_DownLoad::lengthFromHeader(const QByteArray& text) {
+    bool ok = false;
+    const int length = text.trimmed().toInt(&ok, 10);
+    return ok ? length : 0;
+}
+
+bool Cls_DownLoad::DLFileStop() {
+    m_stopRequested = true;
+    return false;
+}
+
+int Cls_DownLoad::finish(int result, Outcome outcome) {
+    m_lastOutcome = outcome;
+    return result;
+}
+
+int Cls_DownLoad::DLFile(const QString& sRemoteURL, const QString& sLocalFilePath,
+                         int /*lTimeOut*/) {
+    m_lastError.clear();
+    emit entDLFileStatus(Connecting);
+
+    platform::HttpReader::Options options = m_options;
+    options.userAgent = "VB Http";
+    platform::HttpReader reader(options);
+    if (!reader.isValid()) {
+        m_lastError = reader.errorString();
+        emit entDLFileStatus(ConnectFailed);
+        return finish(0, Outcome::Failed);
+    }
+
+    emit entDLFileStatus(SendingRequest);
+    if (!reader.open(sRemoteURL)) {
+        m_lastError = reader.errorString();
+        emit entDLFileStatus(RequestFailed);
+        emit entDLFileStatus(Finished);
+        return finish(0, Outcome::Failed);
+    }
+
+    emit entDLFileStatus(ReadingInfo);
+    const QByteArray lengthText =
+        reader.hasHeader("Content-Length") ? reader.header("Content-Length") : QByteArray("0");
+    const int fileSize = lengthFromHeader(lengthText);
+
+    const Clock& clock = m_clock ? m_clock : Clock(&Cls_DownLoad::timeOfDaySeconds);
+    const double start = roundHalfEven(clock());
+
+    emit entDLFileStatus(Downloading);
+
+    // The body lands in a temporary file beside the target; only a whole, successful
+    // response replaces the target, so an error page or a cut transfer never overwrites
+    // a good file.
+    QSaveFile local(sLocalFilePath);
+    if (!local.open(QIODevice::WriteOnly)) {
+        m_lastError =
+            QStringLiteral("cannot write %1: %2").arg(sLocalFilePath, local.errorString());
+        reader.close();
+        return finish(0, Outcome::LocalFileError);
+    }
+
+    char buffer[kChunkSize];
+    qint64 total = 0;
+    bool broken = false;
+    Status ending = EndOfData;
+    for (;;) {
+        const qint64 got = reader.read(buffer, kChunkSize);
+        if (got <= 0) {
+            broken = got < 0;
+            break;
+        }
+        if (local.write(buffer, got) != got) {
+            m_lastError =
+                QStringLiteral("cannot write %1: %2").arg(sLocalFilePath, local.errorString());
+            local.cancelWriting();
+            reader.close();
+            return finish(0, Outcome::LocalFileError);
+        }
+        total += got;
+        emit entDLFileDowning(sRemoteURL, clampToInt(total), fileSize,
+                              speedFor(total, start, clock()));
+        if (m_stopRequested) {
+            m_stopRequested = false;
+            ending = Stopped;
+            break;
+        }
+        platform::pumpEvents();
+    }
+
+    emit entDLFileStatus(ending);
+
+    const qint64 announced = reader.contentLength();
+    const bool whole = ending == EndOfData && !broken && reader.isSuccessStatus() &&
+                       (announced < 0 || announced == total);
+    Outcome outcome = Outcome::Completed;
+    if (!whole) {
+        local.cancelWriting();
+        outcome = ending == Stopped ? Outcome::Stopped : Outcome::Failed;
+        if (outcome == Outcome::Failed) {
+            if (broken)
+                m_lastError = reader.errorString();
+            else if (!reader.isSuccessStatus())
+                m_lastError =
+                    QStringLiteral("server answered with status %1").arg(reader.statusCode());
+            else
+                m_lastError =
+                    QStringLiteral("body ended after %1 of %2 bytes").arg(total).arg(announced);
+        }
+    }
+    if (whole && !local.commit()) {
+        m_lastError =
+            QStringLiteral("cannot write %1: %2").arg(sLocalFilePath, local.errorString());
+        reader.close();
+        return finish(0, Outcome::LocalFileError);
+    }
+    reader.close();
+    emit entDLFileStatus(Finished);
+    return finish(outcome == Outcome::Failed ? 0 : clampToInt(total), outcome);
+}

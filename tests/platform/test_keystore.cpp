@@ -1,0 +1,70 @@
+#include "platform/KeyStore.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using platform::KeyStore;
+
+class TestKeyStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void keysAreFoldersFoundInAnyLetterCase() {
+        QTemporaryDir dir;
+        KeyStore store(dir.path());
+        QVERIFY(store.createKey("SOFTWARE\\Vendor\\App"));
+        QVERIFY(QFileInfo(dir.filePath("SOFTWARE/Vendor/App")).isDir());
+        QVERIFY(store.canOpen("software\\VENDOR\\app", KeyStore::Access::All));
+        QVERIFY(!store.canOpen("SOFTWARE\\Other", KeyStore::Access::Read));
+        QVERIFY(!store.canOpen("SOFTWARE\\..\\..", KeyStore::Access::Read));
+
+        // Creating with other letter case reuses the key instead of adding a twin.
+        QVERIFY(store.createKey("software\\vendor\\App2"));
+        QCOMPARE(store.subkeys("SOFTWARE\\Vendor"), (QStringList{"App", "App2"}));
+    }
+
+    void subkeysEnumerateIgnoringCase() {
+        QTemporaryDir dir;
+        KeyStore store(dir.path());
+        for (const char* name : {"b", "C", "a", "B2"})
+            QVERIFY(store.createKey(QStringLiteral("K\\") + name));
+        QCOMPARE(store.subkeys("K"), (QStringList{"a", "b", "B2", "C"}));
+        QCOMPARE(store.subkeys("missing"), QStringList());
+    }
+
+    void valuesRoundTrip() {
+        QTemporaryDir dir;
+        KeyStore store(dir.path());
+        QVERIFY(store.createKey("K"));
+        const QStringList names{"", "Debugger", "a/b", "100%", ".."};
+        for (const QString& name : names)
+            QVERIFY2(store.setValue("K", name, name.toUtf8() + "!"), qPrintable(name));
+        for (const QString& name : names)
+            QCOMPARE(store.value("k", name), std::optional<QByteArray>(name.toUtf8() + "!"));
+        QCOMPARE(store.valueNames("K").size(), names.size());
+        QCOMPARE(store.value("K", "absent"), std::nullopt);
+        QVERIFY(!store.setValue("absent", "x", "y"));
+    }
+
+    void deleteRefusesKeysWithSubkeys() {
+        QTemporaryDir dir;
+        KeyStore store(dir.path());
+        QVERIFY(store.createKey("K\\Parent\\Child"));
+        QVERIFY(store.setValue("K\\Parent", "v", "1"));
+        QVERIFY(!store.deleteKey("K\\Parent"));
+        QCOMPARE(store.value("K\\Parent", "v"), std::optional<QByteArray>("1"));
+
+        QVERIFY(store.deleteKey("k\\parent\\CHILD"));
+        QVERIFY(store.deleteKey("K\\Parent")); // values go with it
+        QCOMPARE(store.subkeys("K"), QStringList());
+        QCOMPARE(QDir(dir.filePath("K"))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList()); // nothing left behind
+        QVERIFY(!store.deleteKey("K\\Parent"));
+        QVERIFY(!store.deleteKey("")); // the hive itself
+    }
+};
+
+QTEST_MAIN(TestKeyStore)
+#include "test_keystore.moc"

@@ -1,0 +1,71 @@
+#include "platform/Config.h"
+#include "platform/KeyStore.h"
+#include "protect/ModRepair.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestHijack : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> root;
+
+    platform::KeyStore registry() const { return platform::KeyStore::localMachine(); }
+
+    // "Name" is a key; "Name/Child" a key with a subkey. Every key gets a debugger value.
+    void plant(const QStringList& keys) {
+        platform::KeyStore store = registry();
+        QVERIFY(store.createKey(ModRepair::kHijackKeyPath));
+        for (QString key : keys) {
+            key.replace('/', '\\');
+            QVERIFY(store.createKey(ModRepair::kHijackKeyPath + "\\" + key));
+            const QString top = ModRepair::kHijackKeyPath + "\\" + key.section('\\', 0, 0);
+            QVERIFY(store.setValue(top, "Debugger", "C:\\evil.exe"));
+        }
+    }
+
+private slots:
+    void init() {
+        root = std::make_unique<QTemporaryDir>();
+        platform::Config config;
+        config.registryRoot = root->path();
+        platform::setConfig(config);
+    }
+
+    void removeHijacks_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("all three, two of them adjacent")
+            << QStringList{"halvengine.exe", "Pellam.exe", "tslrun.exe", "notepad.exe"}
+            << QStringList{"notepad.exe"};
+        QTest::newRow("others around and between")
+            << QStringList{"a.exe", "halvengine.exe", "m.exe", "Pellam.exe", "z.exe"}
+            << QStringList{"a.exe", "m.exe", "z.exe"};
+        QTest::newRow("other letter case is not a match")
+            << QStringList{"pellam.exe", "HALVENGINE.EXE", "Tslrun.exe"}
+            << QStringList{"HALVENGINE.EXE", "pellam.exe", "Tslrun.exe"};
+        QTest::newRow("a key with subkeys cannot be deleted")
+            << QStringList{"Pellam.exe/Child", "tslrun.exe"} << QStringList{"Pellam.exe"};
+        QTest::newRow("nothing to remove") << QStringList{"x.exe"} << QStringList{"x.exe"};
+    }
+
+    void removeHijacks() {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        plant(before);
+        ModRepair::RemoveHijacks();
+        QCOMPARE(registry().subkeys(ModRepair::kHijackKeyPath), after);
+        for (const QString& kept : after) // what is left keeps its values
+            QCOMPARE(registry().value(ModRepair::kHijackKeyPath + "\\" + kept, "Debugger"),
+                     std::optional<QByteArray>("C:\\evil.exe"));
+    }
+
+    void missingKeyIsPassedOver() {
+        ModRepair::RemoveHijacks(); // no store at all
+        QVERIFY(!ModRepair::DeleteHijackKey("Pellam.exe"));
+        QVERIFY(registry().subkeys(ModRepair::kHijackKeyPath).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestHijack)
+#include "test_hijack.moc"

@@ -1,0 +1,193 @@
+#include "platform/AppDir.h"
+#include "platform/Config.h"
+#include "platform/KeyStore.h"
+#include "protect/ModRepair.h"
+#include "shell/Forms.h"
+#include "shell/FrmErrorMsg.h"
+#include "support/HttpServerProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+#include <sys/xattr.h>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(data), data.size());
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Contents the servers hand out, distinct from what the fixtures leave in the folder.
+QByteArray served(qsizetype size) {
+    return QByteArray(size, 's');
+}
+QByteArray local(qsizetype size) {
+    return QByteArray(size, 'l');
+}
+
+const QString kIfeo = ModRepair::kHijackKeyPath;
+
+} // namespace
+
+class TestRepair : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir serverRoots;
+    HttpServerProcess repairHost;
+    HttpServerProcess webHost;
+    std::unique_ptr<QTemporaryDir> home;
+    QStringList shown; // titles and popups, in order
+
+    ModRepair::RepairUi recordingUi() {
+        ModRepair::RepairUi ui;
+        ui.setTitle = [this](const QString& caption) { shown << "title:" + caption; };
+        ui.showPopup = [this](const QString& t, const QString& h, const QString& b) {
+            shown << "popup:" + t + "|" + h + "|" + b;
+        };
+        return ui;
+    }
+
+    QString appFile(const QString& name) const { return home->filePath("app/" + name); }
+
+private slots:
+    void initTestCase() {
+        // The web host has the sniper but not the auto-start component, so that one's
+        // download always fails (404).
+        const QString repairRoot = serverRoots.filePath("repair");
+        const QString webRoot = serverRoots.filePath("web");
+        writeFile(repairRoot + "/tessal/halvengine.exe", served(102400));
+        writeFile(webRoot + "/softrepair/tessal/Pellam.exe", served(147456));
+        QVERIFY(repairHost.start(repairRoot));
+        QVERIFY(webHost.start(webRoot));
+    }
+
+    void init() {
+        home = std::make_unique<QTemporaryDir>();
+        QDir(home->path()).mkpath("app");
+        platform::setAppDir(home->filePath("app"));
+        platform::Config config;
+        config.repairHost = repairHost.host();
+        config.webHost = webHost.host();
+        config.registryRoot = home->filePath("registry");
+        platform::setConfig(config);
+        repairHost.clearRequests();
+        webHost.clearRequests();
+        shown.clear();
+    }
+
+    void cleanupTestCase() { platform::setAppDir(QString()); }
+
+    void repair_data() {
+        QTest::addColumn<QStringList>("states"); // engine, sniper, auto-start
+        QTest::addColumn<QStringList>("repairRequests");
+        QTest::addColumn<QStringList>("webRequests");
+        QTest::addColumn<QString>("body");
+
+        const QString ok = ModRepair::kDoneBody;
+        QTest::newRow("all present")
+            << QStringList{"ok", "ok", "ok"} << QStringList{} << QStringList{} << ok;
+        QTest::newRow("sniper one byte too long")
+            << QStringList{"ok", "longer", "ok"} << QStringList{}
+            << QStringList{"GET /softrepair/tessal/Pellam.exe"} << ok;
+        QTest::newRow("engine missing, sniper short")
+            << QStringList{"missing", "shorter", "ok"} << QStringList{"GET /tessal/halvengine.exe"}
+            << QStringList{"GET /softrepair/tessal/Pellam.exe"} << ok;
+        QTest::newRow("hidden engine counts as missing")
+            << QStringList{"hidden", "ok", "ok"} << QStringList{"GET /tessal/halvengine.exe"}
+            << QStringList{} << ok;
+        QTest::newRow("auto-start missing, download fails")
+            << QStringList{"ok", "ok", "missing"} << QStringList{}
+            << QStringList{"GET /softrepair/tessal/tslrun.exe"}
+            << QStringLiteral("以下组件未能修复：自启动组件。请检查网络连接后再次运行系统修复。");
+    }
+
+    void repair() {
+        QFETCH(QStringList, states);
+        QFETCH(QStringList, repairRequests);
+        QFETCH(QStringList, webRequests);
+        QFETCH(QString, body);
+
+        const auto& table = ModRepair::components();
+        for (int i = 0; i < table.size(); ++i) {
+            const QString path = platform::appPath(table[i].fileName);
+            const qsizetype size = table[i].expectedSize.toLongLong();
+            if (states[i] == "ok" || states[i] == "hidden")
+                writeFile(path, local(size));
+            else if (states[i] == "longer")
+                writeFile(path, local(size + 1));
+            else if (states[i] == "shorter")
+                writeFile(path, local(size - 100));
+            if (states[i] == "hidden")
+                QCOMPARE(
+                    ::setxattr(QFile::encodeName(path).constData(), "user.DOSATTRIB", "0x2", 3, 0),
+                    0);
+        }
+        platform::KeyStore registry = platform::KeyStore::localMachine();
+        QVERIFY(registry.createKey(kIfeo + "\\Pellam.exe"));
+
+        ModRepair::RunRepair(recordingUi());
+
+        const QStringList expected{
+            "title:Orvalin   检测“Halv”引擎”",         "title:Orvalin   检测“Pellam”狙击组件",
+            "title:Orvalin   检测自启动组件",          "title:Orvalin   检测映像劫持",
+            "popup:操作完成！|修复操作完成！|" + body, "title:Orvalin",
+        };
+        QCOMPARE(shown, expected);
+        QCOMPARE(repairHost.requests(), repairRequests);
+        QCOMPARE(webHost.requests(), webRequests);
+        QVERIFY(registry.subkeys(kIfeo).isEmpty()); // the hijack step ran
+
+        // Every program is now as the servers have it, except one that could not be fetched,
+        // which stays as it was (never an error page in its place).
+        QCOMPARE(readAll(appFile("halvengine.exe")),
+                 states[0] == "ok" ? local(102400) : served(102400));
+        QCOMPARE(readAll(appFile("Pellam.exe")),
+                 states[1] == "ok" ? local(147456) : served(147456));
+        QCOMPARE(QFile::exists(appFile("tslrun.exe")), states[2] != "missing");
+    }
+
+    void fileInfoSelectors() {
+        const QString path = appFile("Pellam.exe");
+        writeFile(path, local(1234));
+        QCOMPARE(ModRepair::GetFileInfo(path, 3), QStringLiteral("1234"));
+        QVERIFY(!ModRepair::GetFileInfo(path, 1).isEmpty());
+        QVERIFY(!ModRepair::GetFileInfo(path, 2).isEmpty());
+        QVERIFY(!ModRepair::GetFileInfo(path, 4).isEmpty());
+        QCOMPARE(ModRepair::GetFileInfo(path, 5), QString());
+        QCOMPARE(ModRepair::GetFileInfo(appFile("absent.exe"), 3), QString());
+    }
+
+    void windowWiringFillsCaptionAndPopup() {
+        for (const auto& component : ModRepair::components())
+            writeFile(platform::appPath(component.fileName),
+                      local(component.expectedSize.toLongLong()));
+        QWidget mainWindow;
+        mainWindow.setWindowTitle("something else");
+
+        ModRepair::RunRepair(ModRepair::windowUi(&mainWindow));
+
+        QCOMPARE(mainWindow.windowTitle(), QStringLiteral("Orvalin"));
+        QVERIFY(Forms::isLoaded<FrmErrorMsg>());
+        auto& popup = Forms::get<FrmErrorMsg>();
+        QCOMPARE(popup.lblTitle->text(), ModRepair::kDoneTitle);
+        QCOMPARE(popup.lblErrorTitle->text(), ModRepair::kDoneHeadline);
+        QCOMPARE(popup.lblErrorC->text(), ModRepair::kDoneBody);
+        QVERIFY(popup.isVisible());
+        Forms::unloadAll();
+        Forms::flushUnloaded();
+    }
+};
+
+QTEST_MAIN(TestRepair)
+#include "test_repair.moc"

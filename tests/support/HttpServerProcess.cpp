@@ -1,0 +1,94 @@
+#include "support/HttpServerProcess.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+
+#ifndef ORVALIN_TEST_SUPPORT_DIR
+#error "ORVALIN_TEST_SUPPORT_DIR must name the tests/support folder"
+#endif
+
+HttpServerProcess::~HttpServerProcess() {
+    stop();
+}
+
+QString HttpServerProcess::scriptPath() {
+    return QStringLiteral(ORVALIN_TEST_SUPPORT_DIR "/http_server.py");
+}
+
+bool HttpServerProcess::start(const QString& fixtureRoot, int timeoutMs) {
+    stop();
+    m_error.clear();
+    if (!m_logDir.isValid()) {
+        m_error = QStringLiteral("no temporary folder for the request log");
+        return false;
+    }
+    m_logFile = m_logDir.filePath(QStringLiteral("requests.log"));
+    QFile::remove(m_logFile);
+
+    QStringList args{scriptPath(), QStringLiteral("--log"), m_logFile};
+    if (!fixtureRoot.isEmpty())
+        args << QStringLiteral("--root") << fixtureRoot;
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start(QStringLiteral("/usr/bin/python3"), args);
+    if (!m_process.waitForStarted(timeoutMs)) {
+        m_error = m_process.errorString();
+        return false;
+    }
+
+    QByteArray firstLine;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!m_process.canReadLine() && !deadline.hasExpired()) {
+        if (m_process.state() != QProcess::Running)
+            break;
+        m_process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+    }
+    if (m_process.canReadLine())
+        firstLine = m_process.readLine().trimmed();
+    bool ok = false;
+    m_port = firstLine.toInt(&ok);
+    if (!ok || m_port <= 0) {
+        m_error = QStringLiteral("server did not report its port: %1")
+                      .arg(QString::fromLocal8Bit(m_process.readAllStandardError()));
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void HttpServerProcess::stop() {
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+    m_port = 0;
+}
+
+bool HttpServerProcess::isRunning() const {
+    return m_process.state() == QProcess::Running;
+}
+
+QString HttpServerProcess::host() const {
+    return QStringLiteral("127.0.0.1:%1").arg(m_port);
+}
+
+QString HttpServerProcess::url(const QString& path) const {
+    return QStringLiteral("http://") + host() + path;
+}
+
+QStringList HttpServerProcess::requests() const {
+    QFile log(m_logFile);
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines;
+    for (const QByteArray& line : log.readAll().split('\n'))
+        if (!line.isEmpty())
+            lines << QString::fromUtf8(line);
+    return lines;
+}
+
+void HttpServerProcess::clearRequests() {
+    QFile::remove(m_logFile);
+}

@@ -1,0 +1,259 @@
+#include "support/HttpServerProcess.h"
+#include "update/Cls_DownLoad.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QByteArray pattern(int count, int offset = 0) {
+    QByteArray out(count, Qt::Uninitialized);
+    for (int i = 0; i < count; ++i)
+        out[i] = char((i + offset) % 251);
+    return out;
+}
+
+// Everything a download told its listeners.
+struct Recorder {
+    QList<int> statuses;
+    QList<int> downloaded;
+    QList<int> sizes;
+    QList<int> speeds;
+    QStringList urls;
+
+    explicit Recorder(Cls_DownLoad& dl) {
+        QObject::connect(&dl, &Cls_DownLoad::entDLFileStatus, [this](int s) { statuses << s; });
+        QObject::connect(&dl, &Cls_DownLoad::entDLFileDowning,
+                         [this](const QString& url, int done, int size, int speed) {
+                             urls << url;
+                             downloaded << done;
+                             sizes << size;
+                             speeds << speed;
+                             statuses << 0; // marks where progress came among the statuses
+                         });
+    }
+};
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestDownload : public QObject {
+    Q_OBJECT
+
+    HttpServerProcess server;
+    QTemporaryDir dir;
+    QString target;
+    const QByteArray oldContent = QByteArray(2000, 'o');
+
+    QStringList strayFiles() const {
+        QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        names.removeAll(QStringLiteral("target.exe"));
+        return names;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY2(server.start(), qPrintable(server.errorString())); }
+
+    void init() {
+        target = dir.filePath(QStringLiteral("target.exe"));
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(oldContent);
+    }
+
+    void download_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QList<int>>("events"); // statuses, 0 for each progress event
+        QTest::addColumn<QList<int>>("downloaded");
+        QTest::addColumn<int>("fileSize");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QByteArray>("fileAfter"); // empty: the old content stays
+
+        const QByteArray keep;
+        QTest::newRow("1000 bytes in 512 + 488")
+            << "/_/bytes/1000" << QList<int>{1, 2, 3, 4, 0, 0, 9, 6} << QList<int>{512, 1000}
+            << 1000 << 1000 << pattern(1000);
+        QTest::newRow("empty body") << "/_/empty" << QList<int>{1, 2, 3, 4, 9, 6} << QList<int>{}
+                                    << 0 << 0 << QByteArray("");
+        QTest::newRow("no Content-Length")
+            << "/_/nolength/1000" << QList<int>{1, 2, 3, 4, 0, 0, 9, 6} << QList<int>{512, 1000}
+            << 0 << 1000 << pattern(1000);
+        QTest::newRow("redirect followed")
+            << "/_/redirect?to=/_/bytes/700" << QList<int>{1, 2, 3, 4, 0, 0, 9, 6}
+            << QList<int>{512, 700} << 700 << 700 << pattern(700);
+        // Faults: the events are as for any body, but the target keeps its content.
+        QTest::newRow("404 error page") << "/_/status/404" << QList<int>{1, 2, 3, 4, 0, 9, 6}
+                                        << QList<int>{78} << 78 << 0 << keep;
+        QTest::newRow("body cut short") << "/_/cut/1000/600" << QList<int>{1, 2, 3, 4, 0, 0, 9, 6}
+                                        << QList<int>{512, 600} << 1000 << 0 << keep;
+        QTest::newRow("server stalls") << "/_/stall/1000/600" << QList<int>{1, 2, 3, 4, 0, 0, 9, 6}
+                                       << QList<int>{512, 600} << 1000 << 0 << keep;
+    }
+
+    void download() {
+        QFETCH(QString, path);
+        QFETCH(QList<int>, events);
+        QFETCH(QList<int>, downloaded);
+        QFETCH(int, fileSize);
+        QFETCH(int, result);
+        QFETCH(QByteArray, fileAfter);
+
+        Cls_DownLoad dl;
+        platform::HttpReader::Options options;
+        options.stallTimeoutMs = 700;
+        dl.setTransferOptions(options);
+        Recorder rec(dl);
+        const QString url = server.url(path);
+
+        QCOMPARE(dl.DLFile(url, target, 5000), result);
+        QCOMPARE(rec.statuses, events);
+        QCOMPARE(rec.downloaded, downloaded);
+        for (int size : rec.sizes)
+            QCOMPARE(size, fileSize);
+        for (const QString& u : rec.urls)
+            QCOMPARE(u, url);
+        QCOMPARE(readAll(target), fileAfter.isNull() ? oldContent : fileAfter);
+        QCOMPARE(dl.lastOutcome(), fileAfter.isNull() ? Cls_DownLoad::Outcome::Failed
+                                                      : Cls_DownLoad::Outcome::Completed);
+        QVERIFY2(strayFiles().isEmpty(), qPrintable(strayFiles().join(' ')));
+    }
+
+    void unreachableHostTouchesNoFile() {
+        HttpServerProcess gone;
+        QVERIFY(gone.start());
+        const QString url = gone.url(QStringLiteral("/_/bytes/10"));
+        gone.stop(); // the port is now closed: the connection is refused
+
+        Cls_DownLoad dl;
+        Recorder rec(dl);
+        QCOMPARE(dl.DLFile(url, target, 5000), 0);
+        QCOMPARE(rec.statuses, (QList<int>{1, 2, 8, 6}));
+        QCOMPARE(readAll(target), oldContent);
+        QVERIFY(!dl.lastError().isEmpty());
+    }
+
+    void worksWithoutListenersAndWithMany() {
+        Cls_DownLoad silent;
+        QCOMPARE(silent.DLFile(server.url("/_/bytes/1500"), target, 5000), 1500);
+        QCOMPARE(readAll(target), pattern(1500));
+
+        Cls_DownLoad dl;
+        Recorder first(dl), second(dl);
+        QCOMPARE(dl.DLFile(server.url("/_/bytes/600"), target, 5000), 600);
+        QCOMPARE(first.statuses, second.statuses);
+        QCOMPARE(second.downloaded, (QList<int>{512, 600}));
+    }
+
+    void stopFromListenerEndsAfterCurrentChunk() {
+        Cls_DownLoad dl;
+        Recorder rec(dl);
+        connect(&dl, &Cls_DownLoad::entDLFileDowning, [&dl](const QString&, int done, int, int) {
+            if (done == 1024)
+                QCOMPARE(dl.DLFileStop(), false);
+        });
+        QCOMPARE(dl.DLFile(server.url("/_/bytes/4096"), target, 5000), 1024);
+        QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4, 0, 0, 5, 6}));
+        QCOMPARE(dl.lastOutcome(), Cls_DownLoad::Outcome::Stopped);
+        QCOMPARE(readAll(target), oldContent); // a partial body never replaces the file
+        QVERIFY(strayFiles().isEmpty());
+    }
+
+    void stopFromEventLoopDuringSlowBody() {
+        // The stop arrives through a timer, which only runs because the download yields.
+        Cls_DownLoad dl;
+        Recorder rec(dl);
+        QTimer::singleShot(150, &dl, [&dl] { dl.DLFileStop(); });
+        const int got = dl.DLFile(server.url("/_/slow/20480?chunk=512&delay_ms=20"), target, 5000);
+        QVERIFY2(got > 0 && got < 20480, qPrintable(QString::number(got)));
+        QCOMPARE(got % 512, 0);
+        QCOMPARE(rec.statuses.mid(rec.statuses.size() - 2), (QList<int>{5, 6}));
+        QCOMPARE(rec.downloaded.last(), got);
+        QCOMPARE(readAll(target), oldContent);
+    }
+
+    void stopWhileIdleEndsNextDownloadAfterFirstChunk() {
+        Cls_DownLoad dl;
+        Recorder rec(dl);
+        QCOMPARE(dl.DLFileStop(), false);
+        QCOMPARE(dl.DLFile(server.url("/_/bytes/1000"), target, 5000), 512);
+        QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4, 0, 5, 6}));
+
+        rec.statuses.clear();
+        QCOMPARE(dl.DLFile(server.url("/_/bytes/1000"), target, 5000), 1000); // stop consumed
+        QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4, 0, 0, 9, 6}));
+        QCOMPARE(readAll(target), pattern(1000));
+    }
+
+    void unwritableLocalFileIsAnErrorAndClosesEverything() {
+        Cls_DownLoad dl;
+        Recorder rec(dl);
+        const QString bad = dir.filePath(QStringLiteral("no-such-folder/file.exe"));
+        QCOMPARE(dl.DLFile(server.url("/_/bytes/1000"), bad, 5000), 0);
+        QCOMPARE(dl.lastOutcome(), Cls_DownLoad::Outcome::LocalFileError);
+        QVERIFY(dl.lastError().contains(bad));
+        QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4})); // no "finished" after an error
+
+        QCOMPARE(dl.DLFile(server.url("/_/bytes/1000"), target, 5000), 1000); // instance usable
+    }
+
+    void speedRule_data() {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("now");
+        QTest::addColumn<int>("speed");
+        QTest::newRow("under a second") << qint64(5000) << 100.0 << 100.4 << 1025;
+        QTest::newRow("half a second rounds to 0") << qint64(5000) << 100.0 << 100.5 << 1025;
+        QTest::newRow("1.5 s rounds to 2") << qint64(3000) << 100.0 << 101.5 << 1500;
+        QTest::newRow("2.5 s rounds to 2") << qint64(3000) << 100.0 << 102.5 << 1500;
+        QTest::newRow("speed 2.5 rounds to 2") << qint64(5) << 100.0 << 102.0 << 2;
+        QTest::newRow("speed 1.5 rounds to 2") << qint64(3) << 100.0 << 102.0 << 2;
+        QTest::newRow("past midnight") << qint64(90000) << 86399.0 << 3.0 << 1025;
+    }
+
+    void speedRule() {
+        QFETCH(qint64, total);
+        QFETCH(double, start);
+        QFETCH(double, now);
+        QFETCH(int, speed);
+        QCOMPARE(Cls_DownLoad::speedFor(total, start, now), speed);
+    }
+
+    void speedUsesRoundedStartAndInjectedClock() {
+        // Start 10.5 rounds (half to even) to 10; chunks at 11.6 (elapsed 2) and 12.4
+        // (elapsed 2). A second download starts just before midnight.
+        QList<double> ticks{10.5, 11.6, 12.4, 86399.6, 0.2, 0.9};
+        Cls_DownLoad dl;
+        dl.setClock([&ticks] { return ticks.takeFirst(); });
+        Recorder rec(dl);
+        dl.DLFile(server.url("/_/bytes/1000"), target, 5000);
+        QCOMPARE(rec.speeds, (QList<int>{256, 500}));
+        rec.speeds.clear();
+        dl.DLFile(server.url("/_/bytes/1000"), target, 5000);
+        QCOMPARE(rec.speeds, (QList<int>{1025, 1025}));
+    }
+
+    void lengthHeaderText_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("length");
+        QTest::newRow("digits") << QByteArray("1000") << 1000;
+        QTest::newRow("not a number") << QByteArray("12ab") << 0;
+        QTest::newRow("empty") << QByteArray() << 0;
+        QTest::newRow("beyond 32 bits") << QByteArray("4294967296") << 0;
+    }
+
+    void lengthHeaderText() {
+        QFETCH(QByteArray, text);
+        QFETCH(int, length);
+        QCOMPARE(Cls_DownLoad::lengthFromHeader(text), length);
+    }
+};
+
+QTEST_MAIN(TestDownload)
+#include "test_download.moc"
