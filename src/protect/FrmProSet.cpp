@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProcessLauncher.h"
 #include "protect/FindProcess.h"
+#include "protect/ModRepair.h"
 #include "shell/Form1.h"
 #include "shell/Forms.h"
 #include "shell/FrmErrorMsg.h"
@@ -35,6 +36,7 @@ QString codedMessage(const QString& description, const QString& code) {
 
 void FrmProSet::registerWithMainWindow() {
     Form1::setOpener(Form1Target::Protection, [] { Forms::show<FrmProSet>(); });
+    Form1::setRepairRunner([] { ModRepair::RunRepair(ModRepair::windowUi(&Forms::get<Form1>())); });
 }
 
 FrmProSet::FrmProSet()

@@ -4,6 +4,7 @@
 #include "platform/ProcessList.h"
 #include "protect/FindProcess.h"
 #include "protect/FrmProSet.h"
+#include "protect/ModRepair.h"
 #include "shell/Form1.h"
 #include "shell/Forms.h"
 #include "shell/FrmErrorMsg.h"
@@ -336,6 +337,25 @@ private slots:
         QCOMPARE(Forms::get<Form1>().SkinLabel4->text(), QStringLiteral("second"));
         QTRY_COMPARE(web_->requestedPaths().count(QStringLiteral("/tessal/view.htm")),
                      pagesBefore + 2);
+    }
+
+    void repairMenuRunsTheRepairUnderTheMainWindow() {
+        platform::Config config = platform::config();
+        config.repairHost = web_->host(); // serves nothing: every download fails quickly
+        config.registryRoot = app_->filePath(QStringLiteral("\\registry"));
+        platform::setConfig(config);
+        Form1& main = Forms::show<Form1>();
+        QStringList captions;
+        connect(&main, &QWidget::windowTitleChanged, this,
+                [&](const QString& caption) { captions << caption; });
+        main.cmdRepair->trigger();
+
+        QVERIFY(Forms::isLoaded<Form1>());
+        QCOMPARE(captions.first(),
+                 QStringLiteral("Orvalin") + ModRepair::components().first().progressText);
+        QCOMPARE(main.windowTitle(), QStringLiteral("Orvalin"));
+        QVERIFY(Forms::isLoaded<FrmErrorMsg>());
+        QCOMPARE(Forms::get<FrmErrorMsg>().lblErrorTitle->text(), ModRepair::kDoneHeadline);
     }
 
     void rendersBothStates() {
