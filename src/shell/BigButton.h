@@ -28,3 +28,9 @@ using BigButton = PictureButton;
 inline BigButton* makeBigButton(const QPixmap& picture, QWidget* parent) {
     return new PictureButton(picture, parent);
 }
+
+// Calls `handler` on `receiver` for each click of the button.
+template <class Receiver, class Handler>
+void onBigButtonClick(BigButton* button, Receiver* receiver, Handler handler) {
+    QObject::connect(button, &PictureButton::clicked, receiver, handler);
+}
