@@ -17,10 +17,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QPixmap m_picture;
     bool m_hovered = false;
+    bool m_keyboardFocus = false; // the focus mark is only for keyboard users
 };
 
 using BigButton = PictureButton;

@@ -362,6 +362,7 @@ private slots:
         const QString renders =
             qEnvironmentVariable("ORVALIN_BINARY_DIR") + QStringLiteral("/renders");
         QDir().mkpath(renders);
+        QVERIFY(app_->installSkin());
         FrmProSet& off = openProtection();
         QCOMPARE(off.size(), QSize(347, 183));
         QVERIFY(off.grab().save(renders + QStringLiteral("/frmproset_danger.png")));

@@ -61,6 +61,13 @@ bool HubAppFolder::installPicture(const QString& fileName) {
     return QFile::copy(hubArtworkDir() + QStringLiteral("/imgs/") + fileName, target);
 }
 
+bool HubAppFolder::installSkin() {
+    const QString target = filePath(QStringLiteral("\\Main.skn"));
+    QFile::remove(target);
+    return QFile::copy(qEnvironmentVariable("ORVALIN_SOURCE_DIR") + QStringLiteral("/assets/Main.skn"),
+                       target);
+}
+
 bool HubAppFolder::installEngine() {
     const QString target = filePath(QStringLiteral("\\halvengine.exe"));
     QFile::remove(target);

@@ -29,6 +29,8 @@ public:
 
     // Copies one generated picture ("ad.gif", "state_safe.jpg"...) into "\imgs".
     bool installPicture(const QString& fileName);
+    // Copies the program's skin in as "\Main.skn".
+    bool installSkin();
     // Copies the stand-in engine in as "\halvengine.exe".
     bool installEngine();
     // Ends every engine that was started from this folder (it notes its pid beside itself).
