@@ -64,8 +64,8 @@ bool HubAppFolder::installPicture(const QString& fileName) {
 bool HubAppFolder::installSkin() {
     const QString target = filePath(QStringLiteral("\\Main.skn"));
     QFile::remove(target);
-    return QFile::copy(qEnvironmentVariable("ORVALIN_SOURCE_DIR") + QStringLiteral("/assets/Main.skn"),
-                       target);
+    return QFile::copy(
+        qEnvironmentVariable("ORVALIN_SOURCE_DIR") + QStringLiteral("/assets/Main.skn"), target);
 }
 
 bool HubAppFolder::installEngine() {
@@ -82,7 +82,11 @@ void HubAppFolder::stopEnginesStartedHere() {
         const qint64 pid = text.toLongLong(&ok);
         if (!ok || pid <= 0)
             return;
-        hubTerminateAndWait(pid);
+        // Only a process that still runs this folder's engine: a stale id may name another.
+        const QString image = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+        if (QFileInfo(image).absolutePath() ==
+            QFileInfo(filePath("\\halvengine.exe")).absolutePath())
+            hubTerminateAndWait(pid);
         remove(QStringLiteral("\\halvengine.pid"));
     }
 }
