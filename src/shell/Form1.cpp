@@ -211,7 +211,8 @@ Form1::Form1()
 
 void Form1::Form_Load() {
     setMenuPictures();
-    // From here on a step that fails leaves its part as designed and the next one runs.
+    // From here on a step that fails leaves its piece of the window as designed and the next one
+    // runs.
     loadMainSkin(Skin1, this);
     setFixedSize(sizeHint());
     showStatusLine();
