@@ -56,12 +56,12 @@ QString procRoot() {
     return procRootOverride().isEmpty() ? QStringLiteral("/proc") : procRootOverride();
 }
 
-std::optional<QList<ProcessEntry>> readProcessList(const QString& root) {
+std::optional<bool> anyProcess(const QString& root,
+                               const std::function<bool(const ProcessEntry&)>& stop) {
     QDir dir(root);
     if (!dir.exists() || !dir.isReadable())
         return std::nullopt;
     const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    QList<ProcessEntry> result;
     for (const QString& name : names) {
         bool numeric = false;
         const qint64 pid = name.toLongLong(&numeric);
@@ -79,9 +79,10 @@ std::optional<QList<ProcessEntry>> readProcessList(const QString& root) {
             baseNameOfCommand(QString::fromLocal8Bit(end < 0 ? cmdline : cmdline.left(end)));
         entry.comm = QString::fromLocal8Bit(readSmallFile(pidDir + QStringLiteral("/comm")))
                          .remove(QLatin1Char('\n'));
-        result.append(entry);
+        if (stop(entry))
+            return true;
     }
-    return result;
+    return false;
 }
 
 bool processHasName(const ProcessEntry& entry, const QString& name) {

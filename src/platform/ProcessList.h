@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -15,11 +15,12 @@ struct ProcessEntry {
     QString comm;      // the kernel's short name (at most 15 characters)
 };
 
-// Reads the process list afresh from the given /proc root. Processes that vanish or hide
-// their details are listed with what could be read. Returns nothing when the list itself
-// cannot be read (no such folder, no rights).
-std::optional<QList<ProcessEntry>>
-readProcessList(const QString& procRoot = QStringLiteral("/proc"));
+// Reads the process list afresh from the given /proc root and walks it until `stop` returns
+// true. Processes that vanish or hide their details are seen with what could be read.
+// Returns whether the walk stopped at a process, or nothing when the list itself cannot be
+// read (no such folder, no rights).
+std::optional<bool> anyProcess(const QString& procRoot,
+                               const std::function<bool(const ProcessEntry&)>& stop);
 
 // Whether an entry carries the executable file name `name`, ignoring letter case. The
 // short kernel name is trusted only for names short enough not to have been cut off.

@@ -3,12 +3,7 @@
 #include "platform/ProcessList.h"
 
 std::optional<bool> FindProcess(const QString& ProcessName) {
-    const auto processes = platform::readProcessList(platform::procRoot());
-    if (!processes)
-        return std::nullopt;
-    for (const platform::ProcessEntry& process : *processes) {
-        if (platform::processHasName(process, ProcessName))
-            return true;
-    }
-    return false;
+    return platform::anyProcess(platform::procRoot(), [&](const platform::ProcessEntry& process) {
+        return platform::processHasName(process, ProcessName);
+    });
 }

@@ -8,12 +8,15 @@
 #include "platform/MessageBox.h"
 #include "platform/ProcessLauncher.h"
 #include "protect/FindProcess.h"
+#include "protect/ModRepair.h"
 #include "shell/Form1.h"
 #include "shell/Forms.h"
 #include "shell/FrmErrorMsg.h"
 #include "shell/Twips.h"
 
 #include <QFile>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPixmap>
 
 namespace {
@@ -33,6 +36,7 @@ QString codedMessage(const QString& description, const QString& code) {
 
 void FrmProSet::registerWithMainWindow() {
     Form1::setOpener(Form1Target::Protection, [] { Forms::show<FrmProSet>(); });
+    Form1::setRepairRunner([] { ModRepair::RunRepair(ModRepair::windowUi(&Forms::get<Form1>())); });
 }
 
 FrmProSet::FrmProSet()
@@ -166,6 +170,19 @@ void FrmProSet::switchOn() {
         QStringLiteral("开启Orvalin的指令已经成功下达，监控将在数秒内自动启动。"));
     Forms::show<FrmErrorMsg>();
     backToMainWindow();
+}
+
+void FrmProSet::paintEvent(QPaintEvent* event) {
+    // Until a skin takes over, a quiet backdrop under the controls.
+    if (!styleSheet().isEmpty()) {
+        Form::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    QLinearGradient face(0, 0, 0, height());
+    face.setColorAt(0, QColor(0xf8, 0xfb, 0xfe));
+    face.setColorAt(1, QColor(0xe4, 0xee, 0xf8));
+    p.fillRect(rect(), face);
 }
 
 void FrmProSet::cmdBack_Click() {

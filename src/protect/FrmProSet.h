@@ -20,7 +20,8 @@ public:
     static QString switchOffCaption() { return QStringLiteral("关闭监控"); }
     static QString switchOnCaption() { return QStringLiteral("开启监控"); }
 
-    // Lets the main window's first large button open this window.
+    // Hands the main window its two entries into this subsystem: the first large button opens
+    // this window, and the repair menu item runs the component repair.
     static void registerWithMainWindow();
 
     QLabel* Picture1;
@@ -41,6 +42,9 @@ public slots:
     void Timer1_Timer();
     void Command1_Click();
     void cmdBack_Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void updateStatus(bool atLoad);

@@ -1,5 +1,6 @@
 #include "shell/BigButton.h"
 
+#include <QFocusEvent>
 #include <QPainter>
 
 PictureButton::PictureButton(const QPixmap& picture, QWidget* parent)
@@ -18,7 +19,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
         p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
         p.fillRect(rect(), QColor(255, 255, 255, 40));
     }
-    if (hasFocus()) {
+    if (hasFocus() && m_keyboardFocus) {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         QPen pen(QColor(0x1e, 0x6f, 0xc8, 120), 1, Qt::DotLine);
         p.setPen(pen);
@@ -36,4 +37,10 @@ void PictureButton::leaveEvent(QEvent* event) {
     m_hovered = false;
     update();
     QAbstractButton::leaveEvent(event);
+}
+
+void PictureButton::focusInEvent(QFocusEvent* event) {
+    m_keyboardFocus =
+        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
 }

@@ -17,14 +17,22 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     QPixmap m_picture;
     bool m_hovered = false;
+    bool m_keyboardFocus = false; // the focus mark is only for keyboard users
 };
 
 using BigButton = PictureButton;
 
 inline BigButton* makeBigButton(const QPixmap& picture, QWidget* parent) {
     return new PictureButton(picture, parent);
+}
+
+// Calls `handler` on `receiver` for each click of the button.
+template <class Receiver, class Handler>
+void onBigButtonClick(BigButton* button, Receiver* receiver, Handler handler) {
+    QObject::connect(button, &PictureButton::clicked, receiver, handler);
 }

@@ -12,6 +12,7 @@
 #include "shell/FrmWelcome.h"
 #include "shell/Twips.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
@@ -90,6 +91,10 @@ void Form1PageRequest::Navigate(const QString& address) {
     QThread* worker =
         QThread::create([address, timeoutMs] { platform::fetchText(address, timeoutMs); });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    // A request still under way when the program ends is waited for (its time-out bounds
+    // the wait), so the transfer never outlives the libraries it runs on.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, worker, [worker] { worker->wait(); });
     worker->start();
 }
 
@@ -189,9 +194,9 @@ Form1::Form1()
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     connect(Timer2, &QTimer::timeout, this, &Form1::Timer2_Timer);
     connect(Picture2, &Form1Banner::clicked, this, &Form1::Picture2_Click);
-    connect(mxbutton1, &QAbstractButton::clicked, this, &Form1::mxbutton1_Click);
-    connect(mxbutton2, &QAbstractButton::clicked, this, &Form1::mxbutton2_Click);
-    connect(mxbutton3, &QAbstractButton::clicked, this, &Form1::mxbutton3_Click);
+    onBigButtonClick(mxbutton1, this, &Form1::mxbutton1_Click);
+    onBigButtonClick(mxbutton2, this, &Form1::mxbutton2_Click);
+    onBigButtonClick(mxbutton3, this, &Form1::mxbutton3_Click);
     connect(cmdPWSetting, &QAction::triggered, this, &Form1::cmdPWSetting_Click);
     connect(cmdRepair, &QAction::triggered, this, &Form1::cmdRepair_Click);
     connect(cmdViewHistory, &QAction::triggered, this, &Form1::cmdViewHistory_Click);
@@ -206,7 +211,8 @@ Form1::Form1()
 
 void Form1::Form_Load() {
     setMenuPictures();
-    // From here on a step that fails leaves its part as designed and the next one runs.
+    // From here on a step that fails leaves its piece of the window as designed and the next one
+    // runs.
     loadMainSkin(Skin1, this);
     setFixedSize(sizeHint());
     showStatusLine();

@@ -70,12 +70,14 @@ private slots:
 
     void loadBuildsTheWindowAndRequestsThePage() {
         QVERIFY(app_->installPicture(QStringLiteral("ad.gif")));
+        QVERIFY(app_->installSkin());
         QVERIFY(app_->writeFile(
             QStringLiteral("\\Times.ini"),
             platform::toAnsi(QStringLiteral("第一行\r\n第二行\r\n最新消息：词库已更新\r\n"))));
         Form1& form = loadMainWindow();
 
         QCOMPARE(form.windowTitle(), QStringLiteral("Orvalin"));
+        QVERIFY(form.Skin1.isLoaded());
         QCOMPARE(form.clientArea->size(), QSize(484, 269));
         QCOMPARE(form.SkinLabel4->text(), QStringLiteral("最新消息：词库已更新"));
         QCOMPARE(form.SkinLabel1->text(), QStringLiteral("不良信息防护"));

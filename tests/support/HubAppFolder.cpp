@@ -1,6 +1,7 @@
 #include "support/HubAppFolder.h"
 
 #include "platform/AppDir.h"
+#include "platform/ProcessList.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -60,6 +61,13 @@ bool HubAppFolder::installPicture(const QString& fileName) {
     return QFile::copy(hubArtworkDir() + QStringLiteral("/imgs/") + fileName, target);
 }
 
+bool HubAppFolder::installSkin() {
+    const QString target = filePath(QStringLiteral("\\Main.skn"));
+    QFile::remove(target);
+    return QFile::copy(
+        qEnvironmentVariable("ORVALIN_SOURCE_DIR") + QStringLiteral("/assets/Main.skn"), target);
+}
+
 bool HubAppFolder::installEngine() {
     const QString target = filePath(QStringLiteral("\\halvengine.exe"));
     QFile::remove(target);
@@ -74,7 +82,11 @@ void HubAppFolder::stopEnginesStartedHere() {
         const qint64 pid = text.toLongLong(&ok);
         if (!ok || pid <= 0)
             return;
-        hubTerminateAndWait(pid);
+        // Only a process that still runs this folder's engine: a stale id may name another.
+        const QString image = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+        if (QFileInfo(image).absolutePath() ==
+            QFileInfo(filePath("\\halvengine.exe")).absolutePath())
+            hubTerminateAndWait(pid);
         remove(QStringLiteral("\\halvengine.pid"));
     }
 }
@@ -134,4 +146,24 @@ bool hubTerminateAndWait(qint64 pid, int timeoutMs) {
     }
     ::kill(static_cast<pid_t>(pid), SIGKILL);
     return false;
+}
+
+HubProcView::HubProcView() {
+    platform::setProcRoot(dir_.path());
+}
+
+HubProcView::~HubProcView() {
+    platform::setProcRoot(QString());
+}
+
+bool HubProcView::add(qint64 pid) {
+    return QFile::link(QStringLiteral("/proc/%1").arg(pid),
+                       dir_.path() + QStringLiteral("/%1").arg(pid));
+}
+
+void HubProcView::clear() {
+    QDir dir(dir_.path());
+    for (const QString& entry :
+         dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
+        QFile::remove(dir.filePath(entry));
 }

@@ -29,6 +29,8 @@ public:
 
     // Copies one generated picture ("ad.gif", "state_safe.jpg"...) into "\imgs".
     bool installPicture(const QString& fileName);
+    // Copies the program's skin in as "\Main.skn".
+    bool installSkin();
     // Copies the stand-in engine in as "\halvengine.exe".
     bool installEngine();
     // Ends every engine that was started from this folder (it notes its pid beside itself).
@@ -58,3 +60,16 @@ private:
 
 // Ends the process with this id (SIGTERM) and waits until it is gone.
 bool hubTerminateAndWait(qint64 pid, int timeoutMs = 5000);
+
+// A private process list: a folder that shows only chosen processes of the real /proc, so a
+// test sees its own engine and no other test's.
+class HubProcView {
+public:
+    HubProcView();
+    ~HubProcView(); // restores the real /proc
+    bool add(qint64 pid);
+    void clear();
+
+private:
+    QTemporaryDir dir_;
+};
