@@ -151,6 +151,22 @@ private slots:
         QCOMPARE(second.downloaded, (QList<int>{512, 600}));
     }
 
+    void largeBodyArrivesWholeInFullChunks() {
+        // Several times the reader's buffer, so receiving is held back and resumed.
+        const int size = 3'000'000;
+        Cls_DownLoad dl;
+        int events = 0;
+        bool allFull = true;
+        connect(&dl, &Cls_DownLoad::entDLFileDowning, [&](const QString&, int done, int, int) {
+            ++events;
+            allFull = allFull && (done % 512 == 0 || done == size);
+        });
+        QCOMPARE(dl.DLFile(server.url("/_/bytes/3000000"), target, 5000), size);
+        QCOMPARE(events, (size + 511) / 512);
+        QVERIFY(allFull);
+        QVERIFY(readAll(target) == pattern(size));
+    }
+
     void stopFromListenerEndsAfterCurrentChunk() {
         Cls_DownLoad dl;
         Recorder rec(dl);
