@@ -32,17 +32,16 @@ int main(int argc, char** argv) {
     QString progressText;
     qint64 formatted = 0;
     if (mode == "listener") {
-        QObject::connect(&downloader, &Cls_DownLoad::entDLFileDowning,
-                         [&](const QString&, int done, int size, int speed) {
-                             const int percent = size > 0 ? int(qint64(done) * 100 / size) : 0;
-                             progressText =
-                                 QStringLiteral("已下载 %1 KB / %2 KB（%3%），速度 %4 KB/s")
-                                     .arg(done / 1024)
-                                     .arg(size / 1024)
-                                     .arg(percent)
-                                     .arg(speed / 1024);
-                             formatted += progressText.size();
-                         });
+        QObject::connect(
+            &downloader, &Cls_DownLoad::entDLFileDowning,
+            [&](const QString&, int done, int size, int speed) {
+                const int percent = size > 0 ? int(qint64(done) * 100 / size) : 0;
+                // One pass over the pattern, as a window filling a label.
+                progressText = QStringLiteral("已下载 %1 KB / %2 KB（%3%），速度 %4 KB/s")
+                                   .arg(QString::number(done / 1024), QString::number(size / 1024),
+                                        QString::number(percent), QString::number(speed / 1024));
+                formatted += progressText.size();
+            });
     } else if (mode == "nopump") {
         // Diagnostic only: what the download costs without yielding to the event loop.
         platform::setEventPump([] {});
