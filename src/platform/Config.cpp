@@ -73,18 +73,11 @@ Config loadConfig(const QString& iniPath) {
     ini.endGroup();
 
     ini.beginGroup(QStringLiteral("drives"));
-    for (char letter = 'D'; letter <= 'Z'; ++letter) {
-        // QSettings splits "PATH,removable" into a list.
-        const QStringList parts = ini.value(QString(QLatin1Char(letter))).toStringList();
-        if (parts.isEmpty() || parts.first().trimmed().isEmpty())
-            continue;
-        DriveEntry entry;
-        entry.path = parts.first().trimmed();
-        const QString type = parts.size() > 1 ? parts.at(1).trimmed().toLower() : QString();
-        if (!type.isEmpty() && type != u"removable" && type != u"fixed")
-            continue;
-        entry.removable = type != u"fixed";
-        config.drives.insert(QLatin1Char(letter), entry);
+    for (const QString& letter : ini.childKeys()) {
+        // QSettings splits "PATH,removable" at the comma; the drive table parses the entry.
+        const QString entry = ini.value(letter).toStringList().join(QLatin1Char(','));
+        if (!entry.trimmed().isEmpty())
+            config.drives.insert(letter.toUpper(), entry);
     }
     ini.endGroup();
 
@@ -93,9 +86,13 @@ Config loadConfig(const QString& iniPath) {
     return config;
 }
 
-const Config& config() { return current(); }
+const Config& config() {
+    return current();
+}
 
-void setConfig(const Config& config) { current() = config; }
+void setConfig(const Config& config) {
+    current() = config;
+}
 
 QString hostUrl(const QString& host, const QString& path) {
     return QStringLiteral("http://") + host + path;

@@ -5,11 +5,6 @@
 
 namespace platform {
 
-struct DriveEntry {
-    QString path;
-    bool removable = true;
-};
-
 // The program's own settings, read from "orvalin.ini" in the application folder. Every key
 // has a compiled-in default; a missing or damaged file or key falls back to it.
 struct Config {
@@ -25,8 +20,8 @@ struct Config {
     QString mailTo = QStringLiteral("keywords@orvalin.cn");
     QString mailPassword;
 
-    QMap<QChar, DriveEntry> drives; // configured letters D..Z
-    QString registryRoot;           // folder of the registry stand-in; empty: <appDir>/registry
+    QMap<QString, QString> drives; // [drives] entries as written: letter -> "PATH,removable"
+    QString registryRoot;          // folder of the registry stand-in; empty: <appDir>/registry
 
     int networkTimeoutMs = 5000; // start-up link fetch and connection time-out
 };

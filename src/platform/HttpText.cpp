@@ -52,7 +52,8 @@ HttpTextResult fetchText(const QString& url, int timeoutMs) {
     curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
     result.status = static_cast<int>(status);
     if (code != CURLE_OK) {
-        result.error = QString::fromLocal8Bit(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+        result.error =
+            QString::fromLocal8Bit(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
         return result;
     }
     result.ok = status >= 200 && status < 300;

@@ -6,9 +6,9 @@
 namespace platform {
 
 struct HttpTextResult {
-    bool ok = false;   // a response with a 2xx status arrived in time
-    int status = 0;    // HTTP status, 0 when none arrived
-    QByteArray body;   // the body as received (error pages included)
+    bool ok = false; // a response with a 2xx status arrived in time
+    int status = 0;  // HTTP status, 0 when none arrived
+    QByteArray body; // the body as received (error pages included)
     QString error;
 };
 

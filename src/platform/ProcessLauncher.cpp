@@ -18,8 +18,7 @@ bool isWindowsExecutable(const QString& path) {
 
 } // namespace
 
-LaunchResult startProgram(const QString& program, const QStringList& arguments,
-                          WindowStyle style) {
+LaunchResult startProgram(const QString& program, const QStringList& arguments, WindowStyle style) {
     LaunchResult result;
     const QFileInfo info(program);
     if (!info.isFile()) {

@@ -9,7 +9,9 @@ Form::Form(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_StyledBackground);
 }
 
-void Form::unloadMe() { Forms::unload(this); }
+void Form::unloadMe() {
+    Forms::unload(this);
+}
 
 void Form::closeEvent(QCloseEvent* event) {
     event->accept();

@@ -36,7 +36,9 @@ Form* find(std::type_index type) {
     return it->second.data();
 }
 
-void add(std::type_index type, Form* form) { registry().loaded[type] = form; }
+void add(std::type_index type, Form* form) {
+    registry().loaded[type] = form;
+}
 
 } // namespace detail
 
@@ -79,8 +81,12 @@ void endProgram() {
     QCoreApplication::exit(0);
 }
 
-void setQuitWhenEmpty(bool quit) { registry().quitWhenEmpty = quit; }
+void setQuitWhenEmpty(bool quit) {
+    registry().quitWhenEmpty = quit;
+}
 
-void flushUnloaded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+void flushUnloaded() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 } // namespace Forms

@@ -16,7 +16,9 @@ Form* find(std::type_index type);
 void add(std::type_index type, Form* form);
 } // namespace detail
 
-template <class T> bool isLoaded() { return detail::find(typeid(T)) != nullptr; }
+template <class T> bool isLoaded() {
+    return detail::find(typeid(T)) != nullptr;
+}
 
 template <class T> T& get() {
     if (Form* existing = detail::find(typeid(T)))
@@ -39,12 +41,13 @@ template <class T> T& show() {
     return form;
 }
 
+void unload(Form* form);
+
 template <class T> void unload() {
     if (Form* form = detail::find(typeid(T)))
         unload(form);
 }
 
-void unload(Form* form);
 int loadedCount();
 
 // Ends the program the way a direct end would: every window is unloaded and the event loop

@@ -43,7 +43,9 @@ void FrmErrorMsg::Form_Load() {
     Timer1->start();
 }
 
-void FrmErrorMsg::Timer1_Timer() { unloadMe(); }
+void FrmErrorMsg::Timer1_Timer() {
+    unloadMe();
+}
 
 void FrmErrorMsg::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -33,13 +33,20 @@ void deleteIfPresent(const QString& relativeName) {
 
 } // namespace
 
-QString FrmWelcome::ADURL() { return adUrl(); }
-void FrmWelcome::setADURL(const QString& address) { adUrl() = address; }
-void setLoginOpener(void (*opener)()) { loginOpener() = opener; }
+QString FrmWelcome::ADURL() {
+    return adUrl();
+}
+void FrmWelcome::setADURL(const QString& address) {
+    adUrl() = address;
+}
+void setLoginOpener(void (*opener)()) {
+    loginOpener() = opener;
+}
 
 FrmWelcome::FrmWelcome()
     : lblVer(new QLabel(this)),
-      lblVorne_Logo(new QLabel(QStringLiteral("界面设计：Orvalin 设计组\n程序：Orvalin 开发组"), this)) {
+      lblVorne_Logo(
+          new QLabel(QStringLiteral("界面设计：Orvalin 设计组\n程序：Orvalin 开发组"), this)) {
     setObjectName(QStringLiteral("FrmWelcome"));
     setWindowTitle(QStringLiteral("Orvalin"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
@@ -107,5 +114,6 @@ void FrmWelcome::paintEvent(QPaintEvent*) {
     QFont sub = font();
     sub.setPixelSize(16);
     p.setFont(sub);
-    p.drawText(QRect(0, 110, width(), 30), Qt::AlignCenter, QStringLiteral("守护孩子的绿色上网环境"));
+    p.drawText(QRect(0, 110, width(), 30), Qt::AlignCenter,
+               QStringLiteral("守护孩子的绿色上网环境"));
 }

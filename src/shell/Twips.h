@@ -1,4 +1,6 @@
 #pragma once
 
 // Window layouts were designed in twips; the screen has 15 twips to a pixel.
-constexpr int twips(int value) { return value / 15; }
+constexpr int twips(int value) {
+    return value / 15;
+}

@@ -1,0 +1,40 @@
+#include "access/AccessMessages.h"
+
+#include "platform/MessageBox.h"
+
+namespace AccessMessages {
+
+namespace {
+const QString errorTitle = QStringLiteral("错误");
+
+void show(const QString& text, platform::MsgIcon icon) { platform::msgBox(text, errorTitle, icon); }
+} // namespace
+
+QString coded(const QString& description, const QString& code) {
+    return errorTitle + QStringLiteral("\r\n描述：") + description + QStringLiteral("\r\n错误代码：") +
+           code;
+}
+
+void noKeyDrive() {
+    show(coded(QStringLiteral("未检测到可读入的USB设备，请确认后重试。"), QStringLiteral("QLM0*0001")),
+         platform::MsgIcon::Exclamation);
+}
+
+void notTheBoundDrive() {
+    show(coded(QStringLiteral("非先前确定的USB移动存储设备"), QStringLiteral("QLM0*0002")),
+         platform::MsgIcon::Critical);
+}
+
+void wrongPassword() {
+    show(coded(QStringLiteral("密码输入错误！"), QStringLiteral("QLM0*0004")),
+         platform::MsgIcon::Critical);
+}
+
+void tooManyAttempts() {
+    show(coded(QStringLiteral("输入错误次数达到3次，现将退出程序！"), QStringLiteral("QLM0*0003")),
+         platform::MsgIcon::Critical);
+}
+
+void emptyPassword() { show(QStringLiteral("密码不能空！"), platform::MsgIcon::Critical); }
+
+} // namespace AccessMessages

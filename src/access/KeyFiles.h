@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+// What the login, password and protection windows ask of the key drive and the key files.
+// Each call runs the whole sequence those windows need on top of ModEncrypt, so a window
+// only maps the outcome to its message.
+namespace KeyFiles {
+
+// Scans for the key drive (ModEncrypt::FindKeyDrive) and tests it for the pair file.
+enum class KeyDriveState {
+    NoDrive,    // no removable drive: QLM0*0001
+    NoPairFile, // a removable drive without the pair file: QLM0*0002
+    Ready,      // ModEncrypt::KeyDrive holds the bound drive
+};
+KeyDriveState findKeyDrive();
+
+// Whether the pair file exists on the drive in ModEncrypt::KeyDrive (no new scan).
+bool pairFileExists();
+
+// A login attempt after findKeyDrive() returned Ready: sets PlainText, rebuilds the key of
+// `typed` and compares it with the last line of the key file. KeyText is empty afterwards.
+enum class LoginCheck {
+    Ok,         // the password is right
+    Wrong,      // the password is wrong (a length that differs from the stored one included)
+    Unreadable, // the pair, key or offsets file is missing, unreadable or damaged
+};
+LoginCheck checkLogin(const QString& typed);
+
+// A password change after findKeyDrive() returned Ready: draws a new pair onto the key drive
+// and enciphers `password` into the key and offsets files. When the key files cannot be
+// written, the previous pair, key and offsets files are put back so the old password keeps
+// working.
+enum class PasswordChange {
+    Done,
+    PairNotWritten, // the key drive refused the new pair; nothing changed
+    KeysNotWritten, // the key files could not be written; the old files are back in place
+    PasswordLost,   // as KeysNotWritten, but the old files could not all be put back: the
+                    // stored password is unusable until a change succeeds
+};
+PasswordChange setPassword(const QString& password);
+
+// Switching monitoring off after findKeyDrive() returned Ready: enciphers "stop" under the
+// pair into KeyText and writes the key-store copy of the stop flag.
+struct StopFlag {
+    bool ok = false; // the text was made (the pair was readable and sound)
+    bool keyStoreCopyWritten = false;
+    QString line; // the stop flag line, for the copy the caller writes itself
+};
+StopFlag makeStopFlag();
+
+} // namespace KeyFiles

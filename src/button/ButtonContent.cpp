@@ -1,0 +1,440 @@
+#include "button/ButtonContent.h"
+
+#include "button/ButtonDraw.h"
+#include "button/ButtonText.h"
+#include "button/MarlettGlyphs.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace mx {
+
+namespace {
+
+using Align = PictureAlign;
+
+bool withDropDown(const ButtonModel& m) {
+    return m.dropDownSymbol() != 0 || m.dropDownSeparator();
+}
+
+bool isVerticalAlign(PictureAlign a) {
+    return a == Align::TopEdge || a == Align::AboveCaption || a == Align::BottomEdge ||
+           a == Align::BelowCaption;
+}
+
+bool isChecked(const ButtonModel& m) {
+    return m.mode() != Mode::Command && m.value();
+}
+
+QImage choosePicture(const ButtonModel& m) {
+    auto firstSet = [](std::initializer_list<QImage> pictures) {
+        for (const QImage& p : pictures)
+            if (!p.isNull())
+                return p;
+        return QImage();
+    };
+    if (m.state == ButtonState::Down || isChecked(m))
+        return firstSet({m.pictureDown(), m.pictureHot(), m.pictureNormal()});
+    if (m.state == ButtonState::Hot)
+        return firstSet({m.pictureHot(), m.pictureNormal()});
+    return m.pictureNormal();
+}
+
+QString trimBlanks(const QString& s) {
+    qsizetype from = 0, to = s.size();
+    while (from < to && s[from] == QLatin1Char(' '))
+        ++from;
+    while (to > from && s[to - 1] == QLatin1Char(' '))
+        --to;
+    return s.mid(from, to - from);
+}
+
+// Styles whose content moves one pixel down and right while pressed.
+bool pressShiftsContent(ButtonStyle s) {
+    switch (s) {
+    case ButtonStyle::Standard:
+    case ButtonStyle::Flat:
+    case ButtonStyle::WarmGlow:
+    case ButtonStyle::SoftGrey:
+    case ButtonStyle::LightBlue:
+    case ButtonStyle::TopBand:
+    case ButtonStyle::HoverRaised:
+    case ButtonStyle::HoverFlat:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Styles whose drop-down mark moves one more pixel while pressed.
+bool pressShiftsSymbolTwice(ButtonStyle s) {
+    switch (s) {
+    case ButtonStyle::Standard:
+    case ButtonStyle::Flat:
+    case ButtonStyle::SoftGrey:
+    case ButtonStyle::LightBlue:
+    case ButtonStyle::HoverRaised:
+    case ButtonStyle::HoverFlat:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Rect layoutCaption(const ButtonModel& m, const QImage& surface) {
+    Q_UNUSED(surface);
+    const int W = m.width, H = m.height, pw = m.pictureWidth, ph = m.pictureHeight;
+    const bool dd = withDropDown(m);
+    const PictureAlign pa = m.pictureAlign();
+    const int k = !dd ? 8 : (pa == Align::RightEdge || pa == Align::RightOfCaption) ? 24 : 16;
+    const QSize text = measureCaption(m.caption(), captionFont(m.font()), W - k);
+    const int r = text.width(), b = text.height();
+    Rect c{0, 0, r, b};
+    switch (m.captionAlign()) {
+    case CaptionAlign::Left:
+        c = c.moved(2, (H - b) / 2);
+        break;
+    case CaptionAlign::Center: {
+        int dx = (W - r + pw) / 2;
+        if (dd)
+            dx -= 8;
+        if (isVerticalAlign(pa))
+            dx -= pw / 2;
+        c = c.moved(dx, (H - b) / 2);
+        break;
+    }
+    case CaptionAlign::Right:
+        c = c.moved(W - r - 4, (H - b) / 2);
+        break;
+    default:
+        break;
+    }
+    if (!m.pictureNormal().isNull()) {
+        switch (pa) {
+        case Align::LeftEdge:
+        case Align::LeftOfCaption:
+            if (m.captionAlign() != CaptionAlign::Center && c.left < pw + 4) {
+                c.left = pw + 4;
+                c.right += pw + 4;
+            }
+            break;
+        case Align::RightEdge:
+        case Align::RightOfCaption:
+            if (W - pw - 4 < c.right) {
+                c.right = W - pw - 4;
+                c.left -= pw + 4;
+            }
+            if (m.captionAlign() == CaptionAlign::Center)
+                c = c.moved(-12, 0);
+            break;
+        case Align::Background:
+            if (m.captionAlign() == CaptionAlign::Center)
+                c = c.moved(-16, 0);
+            break;
+        case Align::TopEdge:
+        case Align::AboveCaption:
+            c = c.moved(0, ph / 2);
+            break;
+        case Align::BottomEdge:
+        case Align::BelowCaption:
+            c = c.moved(0, -(ph / 2));
+            break;
+        default:
+            break;
+        }
+    }
+    if (m.captionAlign() == CaptionAlign::Right && dd)
+        c = c.moved(-16, 0);
+    if (m.buttonStyle() == ButtonStyle::SystemTheme) {
+        c.left = std::max(c.left, 4);
+        c.right = std::min(c.right, W - 4);
+        c.top = std::max(c.top, 4);
+        c.bottom = std::min(c.bottom, H - 4);
+    }
+    return c;
+}
+
+Color blendChannel(int weight, int over, int under) {
+    return Color((weight * over + (255 - weight) * under) / 256);
+}
+
+// One destination pixel under a source colour at weight l (0..255): 255 copies, 0 leaves it,
+// anything between blends dividing by 256.
+inline void blendPixel(QRgb& dst, int r, int g, int b, int l) {
+    if (l <= 0)
+        return;
+    if (l >= 255) {
+        dst = qRgb(r, g, b);
+        return;
+    }
+    dst = qRgb(int(blendChannel(l, r, qRed(dst))), int(blendChannel(l, g, qGreen(dst))),
+               int(blendChannel(l, b, qBlue(dst))));
+}
+
+int greyOf(int r, int g, int b) {
+    return roundHalfEven(roundHalfEven(r * 0.3) + g * 0.59 + b * 0.11);
+}
+
+struct BlendSettings {
+    int opacity = 255;
+    bool greyscale = false;
+    const std::array<quint8, 256>* table = nullptr; // brighten or darken, or none
+};
+
+BlendSettings blendSettings(const ButtonModel& m) {
+    BlendSettings s;
+    PictureEffect effect = PictureEffect::None;
+    if (m.state == ButtonState::Hot)
+        effect = m.pictureEffectOnOver();
+    else if (m.state == ButtonState::Down)
+        effect = m.pictureEffectOnDown();
+    if (effect == PictureEffect::Brighten)
+        s.table = &m.brightenTable;
+    else if (effect == PictureEffect::Darken)
+        s.table = &m.darkenTable;
+
+    if (m.state == ButtonState::Hot) {
+        s.opacity = m.pictureOpacityOnOver();
+    } else if (m.enabled()) {
+        s.opacity = m.pictureOpacity();
+    } else if (m.disabledPictureMode() == DisabledPictureMode::Faded) {
+        s.opacity = 52;
+    } else {
+        s.opacity = roundHalfEven(m.pictureOpacity() * 0.75);
+        s.greyscale = true;
+    }
+    return s;
+}
+
+// Blends w x h source pixels onto the surface at (x, y); pixels off the surface are skipped.
+void blendBlock(QImage& surface, const QImage& source, int x, int y, const BlendSettings& s,
+                std::optional<Color> silhouette, bool useAlpha, bool useMask, QRgb maskRgb) {
+    const int w = source.width(), h = source.height();
+    if (w == 0 || h == 0)
+        return;
+    const int left = std::max(0, x), right = std::min(surface.width(), x + w);
+    const int top = std::max(0, y), bottom = std::min(surface.height(), y + h);
+    const int sr = silhouette ? redOf(*silhouette) : 0;
+    const int sg = silhouette ? greenOf(*silhouette) : 0;
+    const int sb = silhouette ? blueOf(*silhouette) : 0;
+    for (int py = top; py < bottom; ++py) {
+        QRgb* dst = reinterpret_cast<QRgb*>(surface.scanLine(py));
+        const QRgb* src = reinterpret_cast<const QRgb*>(source.constScanLine(py - y));
+        for (int px = left; px < right; ++px) {
+            const QRgb p = src[px - x];
+            int l = s.opacity;
+            if (useAlpha) {
+                l = (qAlpha(p) * s.opacity) / 255;
+            } else if (useMask && (p & 0x00FFFFFFu) == (maskRgb & 0x00FFFFFFu)) {
+                continue;
+            }
+            QRgb& d = dst[px];
+            if (silhouette) {
+                blendPixel(d, sr, sg, sb, l);
+            } else if (s.greyscale) {
+                const int g = greyOf(qRed(p), qGreen(p), qBlue(p));
+                blendPixel(d, g, g, g, l);
+            } else if (s.table) {
+                const auto& t = *s.table;
+                blendPixel(d, t[size_t(qRed(p))], t[size_t(qGreen(p))], t[size_t(qBlue(p))], l);
+            } else {
+                blendPixel(d, qRed(p), qGreen(p), qBlue(p), l);
+            }
+        }
+    }
+}
+
+} // namespace
+
+int roundHalfEven(double value) {
+    return int(std::nearbyint(value));
+}
+
+QImage markAsIcon(QImage image) {
+    image.setText(QString::fromLatin1(kPictureKindKey), QStringLiteral("Icon"));
+    return image;
+}
+
+bool isIconPicture(const QImage& image) {
+    return image.text(QString::fromLatin1(kPictureKindKey)) == QLatin1String("Icon");
+}
+
+void LayoutPicture(ButtonModel& m) {
+    if (m.pictureNormal().isNull())
+        return;
+    const int W = m.width, H = m.height, pw = m.pictureWidth, ph = m.pictureHeight;
+    const bool dd = withDropDown(m);
+    const Rect& c = m.captionRect;
+    int left = m.pictureRect.left, top = m.pictureRect.top;
+    if (!trimBlanks(m.caption()).isEmpty() && m.pictureAlign() != Align::Background) {
+        const int centred = (W - pw) / 2 - (dd ? 8 : 0);
+        const int middle = (H - ph) / 2;
+        switch (m.pictureAlign()) {
+        case Align::LeftEdge:
+            left = 3;
+            top = middle;
+            break;
+        case Align::LeftOfCaption:
+            left = c.left - pw - 4;
+            top = middle;
+            break;
+        case Align::RightEdge:
+            left = std::max(W - pw - 3 - (dd ? 16 : 0), c.right + 2);
+            top = middle;
+            break;
+        case Align::RightOfCaption:
+            left = std::max(c.right + 4 - (dd ? 16 : 0), c.right + 2);
+            top = middle;
+            break;
+        case Align::TopEdge:
+            left = centred;
+            top = 4;
+            break;
+        case Align::AboveCaption:
+            left = centred;
+            top = c.top - ph - 2;
+            break;
+        case Align::BottomEdge:
+            left = centred;
+            top = H - ph - 4;
+            break;
+        case Align::BelowCaption:
+            left = centred;
+            top = c.bottom + 2;
+            break;
+        default:
+            break;
+        }
+    } else {
+        left = (W - pw) / 2 - (dd ? 8 : 0);
+        top = (H - ph) / 2;
+    }
+    m.pictureRect = {left, top, left + pw, top + ph};
+}
+
+void DrawPicture(ButtonModel& m, QImage& surface, const Rect& at, std::optional<Color> silhouette) {
+    const QImage& picture = m.currentPicture;
+    if (picture.isNull() || m.pictureWidth == 0 || m.pictureHeight == 0)
+        return;
+    const BlendSettings settings = blendSettings(m);
+    const bool icon = isIconPicture(picture);
+    const Color mask = icon ? TranslateColor(0xC0C0C0) : TranslateColor(m.maskColor());
+    const bool useMask = m.useMaskColor();
+    const QRgb maskRgb = toRgb(mask);
+    if (icon) {
+        // An icon is first drawn over the mask colour, so its transparent parts take it.
+        QImage flat(m.pictureWidth, m.pictureHeight, QImage::Format_RGB32);
+        flat.fill(toRgb(mask));
+        QPainter p(&flat);
+        p.drawImage(QRect(0, 0, m.pictureWidth, m.pictureHeight), picture);
+        p.end();
+        blendBlock(surface, flat, at.left, at.top, settings, silhouette, false, useMask, maskRgb);
+    } else if (picture.hasAlphaChannel()) {
+        blendBlock(surface, picture.convertToFormat(QImage::Format_ARGB32), at.left, at.top,
+                   settings, silhouette, true, false, 0);
+    } else {
+        blendBlock(surface, picture.convertToFormat(QImage::Format_RGB32), at.left, at.top,
+                   settings, silhouette, false, useMask, maskRgb);
+    }
+}
+
+void DrawCaptionText(const ButtonModel& m, QImage& surface, const Rect& box, Color color, int dx,
+                     int dy) {
+    drawCaption(surface, m.caption(), captionFont(m.font()), box.moved(dx, dy), color,
+                m.rightToLeft());
+}
+
+void DrawCaptionEffects(ButtonModel& m, QImage& surface) {
+    const Color base = TranslateColor(m.backColor());
+    const Rect& box = m.captionRect;
+    static constexpr int kOutline[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    switch (m.captionEffects()) {
+    case CaptionEffects::Raised:
+        DrawCaptionText(m, surface, box, ShiftColor(base, 0.14f), -1, -1);
+        break;
+    case CaptionEffects::Sunken:
+        DrawCaptionText(m, surface, box, ShiftColor(base, 0.14f), 1, 1);
+        break;
+    case CaptionEffects::Shadow:
+        DrawCaptionText(m, surface, box, TranslateColor(0xC0C0C0), 1, 1);
+        break;
+    case CaptionEffects::OutlineLight:
+    case CaptionEffects::OutlineDark: {
+        const float f = m.captionEffects() == CaptionEffects::OutlineLight ? 0.1f : -0.1f;
+        for (const auto& d : kOutline)
+            DrawCaptionText(m, surface, box, ShiftColor(base, f), d[0], d[1]);
+        break;
+    }
+    default:
+        break;
+    }
+    const Color own = m.enabled() ? TranslateColor(m.foreColor()) : SystemColor(syscolor::GrayText);
+    DrawCaptionText(m, surface, box, own, 0, 0);
+}
+
+void DrawDropDownSymbol(const ButtonModel& m, QImage& surface, Color textColor) {
+    const QString digits = QString::number(m.dropDownSymbol());
+    drawSymbolGlyph(surface, digits.at(0), m.dropDownRect.left, m.dropDownRect.top, textColor);
+}
+
+void DrawContent(ButtonModel& m, QImage& surface) {
+    m.width = surface.width();
+    m.height = surface.height();
+    const int W = m.width, H = m.height;
+    m.currentPicture = choosePicture(m);
+    m.pictureWidth = m.currentPicture.width();
+    m.pictureHeight = m.currentPicture.height();
+
+    m.captionRect = layoutCaption(m, surface);
+    LayoutPicture(m);
+
+    if (m.dropDownSymbol() != 0)
+        m.dropDownRect = {W - 15, roundHalfEven(H / 2.0 - 7), W, roundHalfEven(H / 2.0 + 8)};
+
+    if (m.dropDownSeparator() && W - 8 > m.captionRect.right) {
+        DrawLine(surface, W - 16, 3, W - 16, H - 3, ShiftColor(pixelAt(surface, 7, 7), -0.1f));
+        DrawLine(surface, W - 15, 3, W - 15, H - 3, ShiftColor(pixelAt(surface, 7, 7), 0.1f));
+    }
+
+    const bool down = m.state == ButtonState::Down;
+    if (down && pressShiftsContent(m.buttonStyle())) {
+        m.captionRect = m.captionRect.moved(1, 1);
+        m.pictureRect = m.pictureRect.moved(1, 1);
+        m.dropDownRect = m.dropDownRect.moved(1, 1);
+    }
+
+    const bool lifted = m.picturePushOnHover() && m.state == ButtonState::Hot;
+    if (lifted) {
+        DrawPicture(m, surface, m.pictureRect, TranslateColor(0xC0C0C0));
+        DrawPicture(m, surface, m.pictureRect.moved(-2, -2), std::nullopt);
+    } else {
+        DrawPicture(m, surface, m.pictureRect, std::nullopt);
+    }
+    if (m.pictureShadow() && !lifted) {
+        const Color base = AverageColor(TranslateColor(0x808080), TranslateColor(m.backColor()));
+        DrawPicture(m, surface, m.pictureRect.moved(2, 2), ShiftColor(base, 0.05f));
+        DrawPicture(m, surface, m.pictureRect.moved(1, 1), ShiftColor(base, -0.1f));
+        DrawPicture(m, surface, m.pictureRect, std::nullopt);
+    }
+
+    if (m.captionEffects() != CaptionEffects::None)
+        DrawCaptionEffects(m, surface);
+
+    const Color grey = SystemColor(syscolor::GrayText);
+    if (m.enabled()) {
+        const Color color = m.state == ButtonState::Hot ? TranslateColor(m.foreColorHover())
+                                                        : TranslateColor(m.foreColor());
+        DrawCaptionText(m, surface, m.captionRect, color, 0, 0);
+    } else {
+        DrawCaptionText(m, surface, m.captionRect, grey, 0, 0);
+    }
+
+    if (m.dropDownSymbol() != 0) {
+        if (down && pressShiftsSymbolTwice(m.buttonStyle()))
+            m.dropDownRect = m.dropDownRect.moved(1, 1);
+        DrawDropDownSymbol(m, surface, m.enabled() ? TranslateColor(m.foreColor()) : grey);
+    }
+}
+
+} // namespace mx

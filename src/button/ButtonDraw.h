@@ -1,0 +1,57 @@
+#pragma once
+
+#include "button/ButtonColors.h"
+#include "button/ButtonModel.h"
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+
+// Drawing primitives of the mxbutton control on its software surface (a 32-bit QImage).
+// Every primitive writes whole pixels and clips to the surface; rectangles are given as
+// left, top, right, bottom with the right and bottom edges excluded.
+namespace mx {
+
+enum GradientDirection : int {
+    GradientHorizontal = 0,
+    GradientVertical = 1,
+    GradientDiagonalDown = 2,
+    GradientDiagonalUp = 3,
+};
+
+// Border kinds of the platform's three-dimensional edge.
+enum EdgeKind : int {
+    BdrRaisedOuter = 1,
+    BdrSunkenOuter = 2,
+    BdrRaisedInner = 4,
+    BdrSunkenInner = 8,
+    EdgeRaised = BdrRaisedOuter | BdrRaisedInner,
+    EdgeSunken = BdrSunkenOuter | BdrSunkenInner,
+};
+
+void setPixel(QImage& surface, int x, int y, Color c);
+Color pixelAt(const QImage& surface, int x, int y);
+
+// A one-pixel line from (x1, y1) towards (x2, y2); the end point itself is not drawn.
+void DrawLine(QImage& surface, int x1, int y1, int x2, int y2, Color c);
+// A one-pixel frame inside (x, y, x + w, y + h).
+void FrameBox(QImage& surface, int x, int y, int w, int h, Color c);
+void FillBox(QImage& surface, Color c, const Rect& box);
+// The four pixels one in from each corner of the whole surface.
+void DrawCorners(QImage& surface, Color c);
+// A linear gradient from c1 to c2 over (x, y, x + w, y + h), filled block-wise.
+void DrawGradient(QImage& surface, int x, int y, int w, int h, Color c1, Color c2, int direction);
+// The three-dimensional edge on all four sides of a rectangle, in system colours.
+void DrawEdge(QImage& surface, const Rect& box, int kind);
+// The dotted focus rectangle: every other pixel of the frame inverted.
+void DrawFocusRect(QImage& surface, const Rect& box);
+
+// A w x h rectangle whose corners are cut as by a corner ellipse of ellipse x ellipse pixels
+// (3 cuts one pixel per corner, 4 cuts three); below 3 the rectangle stays whole.
+QRegion RoundRectRegion(int w, int h, int ellipse);
+
+// A new surface for a control of w x h pixels, at 96 dots per inch so point sizes of fonts
+// come out in the pixels the control was designed with.
+QImage makeSurface(int w, int h);
+
+} // namespace mx

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// The program's text files are ANSI text in code page 936, which is GBK here.
+
+// Encodes to GBK. A character GBK cannot represent becomes "?", as the ANSI conversion
+// does; `lossless` (when given) tells whether that happened.
+QByteArray toAnsi(const QString& text, bool* lossless = nullptr);
+QString fromAnsi(const QByteArray& bytes);
+
+// A character's ANSI code as a signed 16-bit number: 0..255 for a single-byte character,
+// lead * 256 + trail - 65536 (always negative) for a double-byte one. A character without
+// a GBK code counts as "?" (63).
+qint16 charCode(QChar c);
+
+struct TextLines {
+    bool ok = false;   // false: the file could not be opened or read (or was too large)
+    QStringList lines; // empty for an empty file
+    QString error;     // why reading failed
+};
+
+// Reads a GBK text file line by line: CR LF and a lone CR end a line, a lone LF stays
+// inside the line, and a last line without a line end still counts. A file larger than
+// `maxBytes` (when >= 0) is refused rather than read.
+TextLines readAnsiLines(const QString& path, qint64 maxBytes = -1);
+
+// Splits GBK bytes into lines by the same rules.
+QStringList splitAnsiLines(const QByteArray& bytes);
+
+// Writes every line followed by CR LF, replacing the file atomically.
+bool writeAnsiLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+
+} // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// Replaces the whole content of `path` with `data`: the bytes go to a temporary file in the
+// same folder, which is renamed over the target only once it is complete. On any failure
+// the target keeps its old content (or stays absent) and `error` says why.
+bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
+
+} // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "access/ModEncrypt.h"
+#include "platform/AppDir.h"
+#include "platform/DriveTable.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+// An application folder and stand-in drives (folders mapped to letters) in a temporary
+// folder, with the cipher's module values reset as in a new process.
+class KeyStoreFixture {
+public:
+    KeyStoreFixture() {
+        QDir(m_dir.path()).mkpath(QStringLiteral("app"));
+        platform::setAppDir(m_dir.filePath(QStringLiteral("app")));
+        ModEncrypt::resetState();
+        platform::setDriveTable(platform::DriveTable());
+    }
+    ~KeyStoreFixture() {
+        platform::setDriveTable(platform::DriveTable());
+        platform::setAppDir(QString());
+        ModEncrypt::resetState();
+    }
+
+    // Maps letters to new folders: {"E", "removable"}, {"F", "fixed"}.
+    void plugDrives(const QMap<QString, QString>& types) {
+        QMap<QString, QString> entries;
+        for (auto it = types.constBegin(); it != types.constEnd(); ++it) {
+            const QString root = driveRoot(it.key());
+            QDir().mkpath(root);
+            entries.insert(it.key(), root + QLatin1Char(',') + it.value());
+        }
+        platform::DriveTable table;
+        table.setConfigured(entries);
+        platform::setDriveTable(table);
+    }
+
+    QString driveRoot(const QString& letter) const {
+        return m_dir.filePath(QStringLiteral("drive_") + letter);
+    }
+    QString appFile(const QString& relative) const { return platform::appPath(relative); }
+
+    static QByteArray read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    static void write(const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(bytes);
+    }
+
+    // A key drive E holding `pair` as its pair file, found by a scan.
+    void keyDriveWithPair(const QByteArray& pair) {
+        plugDrives({{QStringLiteral("E"), QStringLiteral("removable")}});
+        write(driveRoot(QStringLiteral("E")) + QStringLiteral("/mavo/encrypt/chat.mv"), pair);
+        ModEncrypt::FindKeyDrive();
+    }
+
+private:
+    QTemporaryDir m_dir;
+};

@@ -1,0 +1,104 @@
+#include "KeyStoreFixture.h"
+
+#include "access/KeyFiles.h"
+#include "access/ModEncrypt.h"
+#include "platform/FileAttributes.h"
+
+#include <QFileInfo>
+#include <QtTest>
+
+namespace {
+const QStringList kKeyStoreFolders{QStringLiteral("/mavo"), QStringLiteral("/mavo/encrypt")};
+
+bool hasKeyStore(const QString& root) {
+    for (const QString& folder : kKeyStoreFolders)
+        if (!QFileInfo(root + folder).isDir())
+            return false;
+    return true;
+}
+} // namespace
+
+class TestKeyDrive : public QObject {
+    Q_OBJECT
+
+private slots:
+    void highestRemovableLetterWins() {
+        KeyStoreFixture fx;
+        fx.plugDrives({{"E", "removable"}, {"G", "removable"}, {"H", "fixed"}});
+        fx.write(fx.driveRoot("E") + "/mavo/encrypt/chat.mv", "3UGA5\r\n");
+
+        QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::NoPairFile);
+        QCOMPARE(ModEncrypt::KeyDrive, QStringLiteral("G"));
+        // The folders are made on the drive found, and only there.
+        QVERIFY(hasKeyStore(fx.driveRoot("G")));
+        QVERIFY(!QFileInfo::exists(fx.driveRoot("H") + "/mavo"));
+        QVERIFY(hasKeyStore(fx.appFile("\\")));
+        QCOMPARE(QFileInfo(ModEncrypt::pairFilePath()).path(), fx.driveRoot("G") + "/mavo/encrypt");
+    }
+
+    void noRemovableDrive_data() {
+        QTest::addColumn<QString>("letter");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("fixed disk") << "E"
+                                    << "fixed";
+        QTest::newRow("letter C is never looked at") << "C"
+                                                     << "removable";
+    }
+    void noRemovableDrive() {
+        QFETCH(QString, letter);
+        QFETCH(QString, type);
+        KeyStoreFixture fx;
+        fx.plugDrives({{letter, type}});
+        fx.write(fx.driveRoot(letter) + "/mavo/encrypt/chat.mv", "3UGA5\r\n");
+        ModEncrypt::KeyDrive = QStringLiteral("Q");
+        QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::NoDrive);
+        QCOMPARE(ModEncrypt::KeyDrive, QString());
+        QVERIFY(!QFileInfo::exists(fx.appFile("\\mavo")));
+    }
+
+    void pulledOutBetweenActions() {
+        KeyStoreFixture fx;
+        fx.plugDrives({{"F", "removable"}});
+        fx.write(fx.driveRoot("F") + "/mavo/encrypt/chat.mv", "3UGA5\r\n");
+        QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::Ready);
+        QVERIFY(QDir(fx.driveRoot("F")).removeRecursively());
+        QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::NoDrive);
+        QCOMPARE(ModEncrypt::KeyDrive, QString());
+    }
+
+    void existingFoldersUntouched() {
+        KeyStoreFixture fx;
+        fx.plugDrives({{"E", "removable"}});
+        fx.write(fx.driveRoot("E") + "/mavo/encrypt/chat.mv", "3UGA5\r\n");
+        fx.write(fx.appFile("\\mavo\\encrypt\\userkey.mv"), "123\r\n");
+        const QDateTime before = QFileInfo(fx.appFile("\\mavo\\encrypt")).lastModified();
+        QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::Ready);
+        QCOMPARE(KeyStoreFixture::read(fx.appFile("\\mavo\\encrypt\\userkey.mv")),
+                 QByteArray("123\r\n"));
+        QCOMPARE(KeyStoreFixture::read(ModEncrypt::pairFilePath()), QByteArray("3UGA5\r\n"));
+        QCOMPARE(QFileInfo(fx.appFile("\\mavo\\encrypt")).lastModified(), before);
+    }
+
+    void folderThatCannotBeMadeDoesNotStopTheScan() {
+        KeyStoreFixture fx;
+        fx.plugDrives({{"E", "removable"}});
+        // A file named like the folder blocks both levels on the drive.
+        fx.write(fx.driveRoot("E") + "/mavo", "not a folder");
+        QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::NoPairFile);
+        QCOMPARE(ModEncrypt::KeyDrive, QStringLiteral("E"));
+        QVERIFY(hasKeyStore(fx.appFile("\\")));
+    }
+
+    void hiddenPairFileCountsAsMissing() {
+        KeyStoreFixture fx;
+        fx.plugDrives({{"E", "removable"}});
+        const QString pair = fx.driveRoot("E") + "/mavo/encrypt/chat.mv";
+        fx.write(pair, "3UGA5\r\n");
+        if (!platform::setDosAttributes(pair, {true, false}))
+            QSKIP("the temporary folder's file system does not store user extended attributes");
+        QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::NoPairFile);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeyDrive)
+#include "test_keydrive.moc"

@@ -1,0 +1,144 @@
+#include "FileSizeLimit.h"
+#include "KeyStoreFixture.h"
+
+#include "access/KeyFiles.h"
+#include "access/ModEncrypt.h"
+
+#include <QtTest>
+
+using KeyFiles::LoginCheck;
+using KeyFiles::PasswordChange;
+
+namespace {
+QByteArray pairBytes() {
+    return KeyStoreFixture::read(ModEncrypt::pairFilePath());
+}
+} // namespace
+
+class TestKeyFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void setThenLogin() {
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair("1UGA1\r\n");
+        const QString password = QString::fromUtf8("管理员 pw1");
+        QCOMPARE(KeyFiles::setPassword(password), PasswordChange::Done);
+        QVERIFY(pairBytes() != "1UGA1\r\n");
+
+        ModEncrypt::resetState();
+        QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::Ready);
+        QCOMPARE(KeyFiles::checkLogin(password), LoginCheck::Ok);
+        QCOMPARE(ModEncrypt::KeyText, QString());
+        QCOMPARE(KeyFiles::checkLogin(QString::fromUtf8("管理员 pw2")), LoginCheck::Wrong);
+        QCOMPARE(KeyFiles::checkLogin(QStringLiteral("pw1")), LoginCheck::Wrong);
+        QCOMPARE(ModEncrypt::KeyText, QString());
+    }
+
+    void onlyTheLatestPasswordCounts() {
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair("1UGA1\r\n");
+        QCOMPARE(KeyFiles::setPassword(QStringLiteral("first")), PasswordChange::Done);
+        QCOMPARE(KeyFiles::setPassword(QStringLiteral("second")), PasswordChange::Done);
+        QCOMPARE(KeyFiles::checkLogin(QStringLiteral("first")), LoginCheck::Wrong);
+        QCOMPARE(KeyFiles::checkLogin(QStringLiteral("second")), LoginCheck::Ok);
+
+        // The stop flag afterwards holds the stop word alone, under the new pair.
+        const KeyFiles::StopFlag flag = KeyFiles::makeStopFlag();
+        QVERIFY(flag.ok && flag.keyStoreCopyWritten);
+        const int a = ModEncrypt::PairA, b = ModEncrypt::PairB;
+        QString expected;
+        for (int code : {115, 116, 111, 112})
+            expected += QString::number(a * code + b);
+        QCOMPARE(flag.line, expected);
+        QCOMPARE(KeyStoreFixture::read(ModEncrypt::stopFlagPath()), expected.toLatin1() + "\r\n");
+    }
+
+    void emptyPasswordNeverLogsIn() {
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair("1UGA1\r\n");
+        QCOMPARE(KeyFiles::setPassword(QString()), PasswordChange::Done);
+        for (const QString& typed : {QString(), QStringLiteral("ab"), QStringLiteral("abc")})
+            QCOMPARE(KeyFiles::checkLogin(typed), LoginCheck::Wrong);
+        // One character meets the one empty offset, which cannot be undone.
+        QCOMPARE(KeyFiles::checkLogin(QStringLiteral("a")), LoginCheck::Unreadable);
+    }
+
+    void unreadableFilesNeverLogIn_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content"); // "<remove>" deletes the file
+        QTest::newRow("key file missing") << "key" << QByteArray("<remove>");
+        QTest::newRow("offsets missing") << "offsets" << QByteArray("<remove>");
+        QTest::newRow("offsets damaged") << "offsets" << QByteArray("1xUUA2UUA\r\n");
+        QTest::newRow("pair damaged") << "pair" << QByteArray("garbage\r\n");
+        QTest::newRow("pair empty") << "pair" << QByteArray();
+        QTest::newRow("zero multiplier") << "pair" << QByteArray("0UGA7\r\n");
+    }
+    void unreadableFilesNeverLogIn() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair("1UGA1\r\n");
+        QCOMPARE(KeyFiles::setPassword(QStringLiteral("pw")), PasswordChange::Done);
+        const QString path = file == "key"       ? ModEncrypt::keyFilePath()
+                             : file == "offsets" ? ModEncrypt::offsetsFilePath()
+                                                 : ModEncrypt::pairFilePath();
+        if (content == "<remove>")
+            QVERIFY(QFile::remove(path));
+        else
+            fx.write(path, content);
+        QCOMPARE(KeyFiles::checkLogin(QStringLiteral("pw")), LoginCheck::Unreadable);
+        QCOMPARE(ModEncrypt::KeyText, QString());
+    }
+
+    void failedChangeKeepsTheOldPassword() {
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair("1UGA1\r\n");
+        QCOMPARE(KeyFiles::setPassword(QStringLiteral("old")), PasswordChange::Done);
+        const QByteArray pair = pairBytes();
+        const QByteArray key = KeyStoreFixture::read(ModEncrypt::keyFilePath());
+        const QByteArray offsets = KeyStoreFixture::read(ModEncrypt::offsetsFilePath());
+
+        PasswordChange change;
+        {
+            // Room for a pair line and the old files, not for a long password's key text.
+            FileSizeLimit full(40);
+            change = KeyFiles::setPassword(QStringLiteral("a much longer new password"));
+        }
+        QCOMPARE(change, PasswordChange::KeysNotWritten);
+        QCOMPARE(pairBytes(), pair);
+        QCOMPARE(KeyStoreFixture::read(ModEncrypt::keyFilePath()), key);
+        QCOMPARE(KeyStoreFixture::read(ModEncrypt::offsetsFilePath()), offsets);
+        QCOMPARE(KeyFiles::checkLogin(QStringLiteral("old")), LoginCheck::Ok);
+
+        {
+            FileSizeLimit full(2);
+            change = KeyFiles::setPassword(QStringLiteral("new"));
+        }
+        QCOMPARE(change, PasswordChange::PairNotWritten);
+        QCOMPARE(pairBytes(), pair);
+        QCOMPARE(KeyFiles::checkLogin(QStringLiteral("old")), LoginCheck::Ok);
+    }
+
+    void unrestorableChangeIsReported() {
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair("1UGA1\r\n");
+        // A folder where the offsets file belongs: neither written nor put back.
+        QVERIFY(QDir().mkpath(ModEncrypt::offsetsFilePath()));
+        QCOMPARE(KeyFiles::setPassword(QStringLiteral("pw")), PasswordChange::PasswordLost);
+        QCOMPARE(KeyFiles::checkLogin(QStringLiteral("pw")), LoginCheck::Unreadable);
+    }
+
+    void stopFlagWithoutUsablePair() {
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair("garbage\r\n");
+        const KeyFiles::StopFlag flag = KeyFiles::makeStopFlag();
+        QVERIFY(!flag.ok);
+        QVERIFY(!flag.keyStoreCopyWritten);
+        QCOMPARE(flag.line, QString());
+        QVERIFY(!QFile::exists(ModEncrypt::stopFlagPath()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeyFiles)
+#include "test_keyfiles.moc"

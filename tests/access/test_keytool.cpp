@@ -1,0 +1,135 @@
+#include "platform/AnsiText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString output;
+};
+
+QString keytool() {
+    return qEnvironmentVariable("ORVALIN_BINARY_DIR", QStringLiteral(".")) +
+           QStringLiteral("/bin/orvalin-keytool");
+}
+
+Run runKeytool(const QStringList& arguments) {
+    QProcess process;
+    process.start(keytool(), arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(),
+            QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
+}
+
+QByteArray read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestKeytool : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QStringList args(const QString& command, const QString& password,
+                     const QString& app = QStringLiteral("app"),
+                     const QString& drive = QStringLiteral("usb")) const {
+        return {command,
+                QStringLiteral("--app-dir"),
+                m_dir.filePath(app),
+                QStringLiteral("--drive-root"),
+                m_dir.filePath(drive),
+                QStringLiteral("--password"),
+                password};
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QFileInfo(keytool()).isExecutable(), qPrintable(keytool() + " is not built"));
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("usb")));
+    }
+
+    void initThenCheck() {
+        const QString password = QString::fromUtf8("家长密码 Ab1");
+        const Run init = runKeytool(args(QStringLiteral("init"), password));
+        QVERIFY2(init.exitCode == 0, qPrintable(init.output));
+
+        const QByteArray pair = read(m_dir.filePath(QStringLiteral("usb/mavo/encrypt/chat.mv")));
+        const QRegularExpressionMatch p =
+            QRegularExpression(QStringLiteral("^(\\d+)UGA(\\d+)\r\n$"))
+                .match(QString::fromLatin1(pair));
+        QVERIFY2(p.hasMatch(), pair.constData());
+        const int a = p.captured(1).toInt(), b = p.captured(2).toInt();
+
+        // Every stored number is the GBK code of the character plus the offset drawn for it.
+        const QByteArray offsets =
+            read(m_dir.filePath(QStringLiteral("app/mavo/encrypt/rndform.mv")));
+        QVERIFY(offsets.endsWith("UUA\r\n"));
+        const QStringList numbers =
+            QString::fromLatin1(offsets.chopped(5)).split(QStringLiteral("UUA"));
+        QCOMPARE(numbers.size(), password.size());
+        QString expectedKey;
+        for (int i = 0; i < password.size(); ++i) {
+            const int x = (numbers[i].toInt() - b) / a;
+            QCOMPARE(x * a + b, numbers[i].toInt());
+            expectedKey += QString::number(x + platform::charCode(password[i]));
+        }
+        QCOMPARE(read(m_dir.filePath(QStringLiteral("app/mavo/encrypt/userkey.mv"))),
+                 expectedKey.toLatin1() + "\r\n");
+
+        QCOMPARE(runKeytool(args(QStringLiteral("check"), password)).exitCode, 0);
+        QCOMPARE(
+            runKeytool(args(QStringLiteral("check"), QString::fromUtf8("家长密码 Ab2"))).exitCode,
+            1);
+        QCOMPARE(runKeytool(args(QStringLiteral("check"), QStringLiteral("short"))).exitCode, 1);
+    }
+
+    void eachInitDrawsAnew() {
+        QSet<QByteArray> seen;
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(runKeytool(args(QStringLiteral("init"), QStringLiteral("same password"),
+                                     QStringLiteral("app2")))
+                         .exitCode,
+                     0);
+            seen << read(m_dir.filePath(QStringLiteral("usb/mavo/encrypt/chat.mv"))) +
+                        read(m_dir.filePath(QStringLiteral("app2/mavo/encrypt/rndform.mv")));
+        }
+        QCOMPARE(seen.size(), 3);
+    }
+
+    void errorsExitWithTwo_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no command") << QStringList{} << "init or check";
+        QTest::newRow("unknown command") << QStringList{"frob"} << "init or check";
+        QTest::newRow("no password") << args("check", "x").mid(0, 5) << "--password";
+        QTest::newRow("unknown option") << (args("check", "x") << "--bogus") << "bogus";
+        QTest::newRow("no drive folder")
+            << args("check", "x", "app", "nodrive") << "no drive folder";
+        QTest::newRow("no application folder")
+            << args("check", "x", "noapp") << "no application folder";
+        QTest::newRow("no pair file") << args("check", "x", "app", "") << "no pair file";
+        QTest::newRow("no key files") << args("check", "x", "emptyapp") << "damaged";
+    }
+    void errorsExitWithTwo() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QDir(m_dir.path()).mkpath(QStringLiteral("emptyapp"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("app"));
+        const Run run = runKeytool(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.output.contains(message), qPrintable(run.output));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeytool)
+#include "test_keytool.moc"

@@ -1,0 +1,219 @@
+#include "access/FrmPasswordSetting.h"
+#include "access/FrmSignup.h"
+#include "access/ModEncrypt.h"
+#include "shell/Form1.h"
+#include "shell/Forms.h"
+#include "support/KeyDriveFixture.h"
+#include "support/Recorders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+const QString qlm1 = QStringLiteral(
+    "错误\r\n描述：未检测到可读入的USB设备，请确认后重试。\r\n错误代码：QLM0*0001");
+const QString qlm2 =
+    QStringLiteral("错误\r\n描述：非先前确定的USB移动存储设备\r\n错误代码：QLM0*0002");
+const QString qlm3 =
+    QStringLiteral("错误\r\n描述：输入错误次数达到3次，现将退出程序！\r\n错误代码：QLM0*0003");
+const QString qlm4 = QStringLiteral("错误\r\n描述：密码输入错误！\r\n错误代码：QLM0*0004");
+
+void attempt(const QString& password) {
+    auto& login = Forms::get<FrmSignup>();
+    login.Text1->setText(password);
+    QTest::mouseClick(login.Command1, Qt::LeftButton);
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestLoginWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        Forms::unloadAll();
+        Forms::flushUnloaded();
+    }
+
+    void loginWindowAsDesigned() {
+        KeyDriveFixture fixture;
+        auto& login = Forms::show<FrmSignup>();
+        QCOMPARE(login.windowTitle(), QStringLiteral("登录Orvalin"));
+        QCOMPARE(login.size(), QSize(312, 96));
+        QCOMPARE(login.Command1->text(), QStringLiteral("登 录"));
+        QCOMPARE(login.Text1->echoMode(), QLineEdit::Password);
+    }
+
+    void rightPasswordOpensMainWindow() {
+        KeyDriveFixture fixture;
+        fixture.addDrive(u'E');
+        QVERIFY(fixture.install(QStringLiteral("家长2026")));
+        MessageBoxRecorder boxes;
+        attempt(QStringLiteral("wrong"));
+        attempt(QStringLiteral("家长2026")); // right on the second try
+        QCOMPARE(boxes.texts(), QStringList{qlm4});
+        QVERIFY(!Forms::isLoaded<FrmSignup>());
+        QVERIFY(Forms::isLoaded<Form1>());
+        QVERIFY(ModEncrypt::KeyText.isEmpty());
+    }
+
+    void emptyBoxNeedsNoDrive() {
+        KeyDriveFixture fixture; // no drive at all: an empty box must not even scan
+        MessageBoxRecorder boxes;
+        attempt(QString());
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].text, QStringLiteral("密码不能空！"));
+        QCOMPARE(boxes.shown[0].title, QStringLiteral("错误"));
+        QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Critical);
+        QVERIFY(Forms::get<FrmSignup>().Command1->isEnabled());
+    }
+
+    void missingDriveDisablesButtonForGood() {
+        KeyDriveFixture fixture;
+        MessageBoxRecorder boxes;
+        attempt(QStringLiteral("x"));
+        QCOMPARE(boxes.texts(), QStringList{qlm1});
+        QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Exclamation);
+        auto& login = Forms::get<FrmSignup>();
+        QVERIFY(!login.Command1->isEnabled());
+        fixture.addDrive(u'E'); // plugged in too late: a disabled button starts nothing
+        QTest::mouseClick(login.Command1, Qt::LeftButton);
+        QCOMPARE(boxes.shown.size(), 1);
+    }
+
+    void pairOnLowerLetterIsNotTheBoundDrive() {
+        KeyDriveFixture fixture;
+        fixture.addDrive(u'E');
+        QVERIFY(fixture.install(QStringLiteral("pw")));
+        fixture.addDrive(u'G'); // G wins the scan and has no pair file
+        MessageBoxRecorder boxes;
+        attempt(QStringLiteral("pw"));
+        QCOMPARE(boxes.texts(), QStringList{qlm2});
+        QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Critical);
+        QCOMPARE(Forms::get<FrmSignup>().failedAttempts(), 0);
+    }
+
+    void thirdWrongPasswordEndsProgram() {
+        KeyDriveFixture fixture;
+        fixture.addDrive(u'E');
+        QVERIFY(fixture.install(QStringLiteral("pw")));
+        MessageBoxRecorder boxes;
+        attempt(QStringLiteral("p1"));
+        fixture.removeDrive(u'E');
+        attempt(QStringLiteral("pw")); // QLM0*0001 does not count
+        fixture.addDrive(u'E');
+        Forms::get<FrmSignup>().Command1->setEnabled(true); // as a new window would have it
+        attempt(QStringLiteral("p2"));
+        QVERIFY(Forms::isLoaded<FrmSignup>());
+        attempt(QStringLiteral("p3"));
+        QCOMPARE(boxes.texts(), (QStringList{qlm4, qlm1, qlm4, qlm4, qlm3}));
+        QCOMPARE(Forms::loadedCount(), 0);
+    }
+
+    void damagedKeyFilesNeverLetIn_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("offsets not numeric") << "rndform.mv" << QByteArray("abcUUAxyzUUA\r\n");
+        QTest::newRow("offsets empty") << "rndform.mv" << QByteArray();
+        QTest::newRow("key file empty") << "userkey.mv" << QByteArray();
+        QTest::newRow("key file missing") << "userkey.mv" << QByteArray("<delete>");
+    }
+    void damagedKeyFilesNeverLetIn() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        KeyDriveFixture fixture;
+        fixture.addDrive(u'E');
+        QVERIFY(fixture.install(QStringLiteral("pw")));
+        const QString path = fixture.appDir() + QStringLiteral("/mavo/encrypt/") + file;
+        if (content == "<delete>") {
+            QVERIFY(QFile::remove(path));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(content);
+        }
+        MessageBoxRecorder boxes;
+        for (const QString& typed : {QStringLiteral("pw"), QStringLiteral("x"), QString()})
+            attempt(typed.isEmpty() ? QStringLiteral("abc") : typed);
+        QVERIFY(!Forms::isLoaded<Form1>());
+        QCOMPARE(boxes.texts().mid(0, 3), (QStringList{qlm4, qlm4, qlm4}));
+    }
+
+    void passwordChangeTakesEffect() {
+        KeyDriveFixture fixture;
+        const QString drive = fixture.addDrive(u'E');
+        QVERIFY(fixture.install(QStringLiteral("old")));
+        const QByteArray oldPair = readAll(drive + QStringLiteral("/mavo/encrypt/chat.mv"));
+        MessageBoxRecorder boxes;
+        auto& window = Forms::show<FrmPasswordSetting>();
+        QCOMPARE(window.windowTitle(), QStringLiteral("Orvalin密码设置"));
+        QCOMPARE(window.size(), QSize(312, 116));
+
+        window.txtPassword->setText(QStringLiteral("新密码"));
+        window.TxtRePW->setText(QStringLiteral("新密码x"));
+        QTest::mouseClick(window.Command1, Qt::LeftButton);
+        QVERIFY(boxes.shown.isEmpty()); // different texts: nothing at all
+
+        window.TxtRePW->setText(QStringLiteral("新密码"));
+        QTest::mouseClick(window.Command1, Qt::LeftButton);
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].text, QStringLiteral("密码修改成功，现在新密码已经生效！"));
+        QCOMPARE(boxes.shown[0].title, QStringLiteral("操作成功！"));
+        QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Information);
+        QVERIFY(window.isVisible()); // the window stays, boxes keep their texts
+        QCOMPARE(window.txtPassword->text(), QStringLiteral("新密码"));
+        Q_UNUSED(oldPair);
+
+        Forms::unload<FrmPasswordSetting>();
+        attempt(QStringLiteral("old"));
+        QVERIFY(!Forms::isLoaded<Form1>());
+        attempt(QStringLiteral("新密码"));
+        QVERIFY(Forms::isLoaded<Form1>());
+    }
+
+    void passwordWindowRefusals() {
+        KeyDriveFixture fixture;
+        MessageBoxRecorder boxes;
+        auto& window = Forms::show<FrmPasswordSetting>();
+        window.txtPassword->setText(QStringLiteral("a"));
+        window.TxtRePW->setText(QStringLiteral("a"));
+        QTest::mouseClick(window.Command1, Qt::LeftButton); // no drive
+        const QString drive = fixture.addDrive(u'E');
+        QTest::mouseClick(window.Command1, Qt::LeftButton); // drive without pair file
+        window.txtPassword->clear();
+        window.TxtRePW->clear();
+        QTest::mouseClick(window.Command1, Qt::LeftButton); // empty password refused
+        QCOMPARE(boxes.texts().mid(0, 2), (QStringList{qlm1, qlm2}));
+        QCOMPARE(boxes.shown.size(), 3);
+        QVERIFY(boxes.shown[2].text.contains(QStringLiteral("新密码不能为空")));
+        QVERIFY(!QFile::exists(drive + QStringLiteral("/mavo/encrypt/chat.mv")));
+        QVERIFY(!QFile::exists(fixture.appDir() + QStringLiteral("/mavo/encrypt/userkey.mv")));
+    }
+
+    void failedWriteIsNoSuccess() {
+        KeyDriveFixture fixture;
+        fixture.addDrive(u'E');
+        QVERIFY(fixture.install(QStringLiteral("old")));
+        // A folder where the key file belongs: the write fails even for root.
+        const QString keyFile = fixture.appDir() + QStringLiteral("/mavo/encrypt/userkey.mv");
+        QVERIFY(QFile::remove(keyFile));
+        QVERIFY(QDir().mkpath(keyFile + QStringLiteral("/blocked")));
+        MessageBoxRecorder boxes;
+        auto& window = Forms::show<FrmPasswordSetting>();
+        window.txtPassword->setText(QStringLiteral("new"));
+        window.TxtRePW->setText(QStringLiteral("new"));
+        QTest::mouseClick(window.Command1, Qt::LeftButton);
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Critical);
+        QVERIFY(!boxes.shown[0].text.contains(QStringLiteral("成功")));
+    }
+};
+
+QTEST_MAIN(TestLoginWindows)
+#include "test_loginwindows.moc"

@@ -1,0 +1,253 @@
+#include "KeyStoreFixture.h"
+
+#include "access/ModEncrypt.h"
+#include "platform/AnsiText.h"
+#include "platform/Random.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace ModEncrypt;
+
+namespace {
+QString line(const QString& path) {
+    const platform::TextLines lines = platform::readAnsiLines(path);
+    return lines.lines.isEmpty() ? QString() : lines.lines.last();
+}
+} // namespace
+
+class TestModEncrypt : public QObject {
+    Q_OBJECT
+
+private slots:
+    void checkRebuildsHandMadeVector() {
+        // Pair 3/5; offsets 1 and 51 are stored as 3*1+5 = 8 and 3*51+5 = 158.
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair("3UGA5\r\n");
+        fx.write(offsetsFilePath(), "8UUA158UUA\r\n");
+        QVERIFY(CheckPassword(QString::fromUtf8("s中")));
+        // 1 + 115 and 51 + (0xD6D0 - 65536)
+        QCOMPARE(KeyText, QStringLiteral("116-10493"));
+        // A different pair gives fractions, never the stored integers.
+        fx.write(pairFilePath(), "2UGA5\r\n");
+        QVERIFY(CheckPassword(QStringLiteral("ab")));
+        QCOMPARE(KeyText, QStringLiteral("98.5174.5"));
+    }
+
+    void encryptWritesExactFiles() {
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair("3UGA5\r\n");
+        PlainText = QString::fromUtf8("s中");
+        QVERIFY(EncryptPassword());
+
+        const QByteArray offsets = KeyStoreFixture::read(offsetsFilePath());
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^(\\d+)UUA(\\d+)UUA\r\n$"))
+                .match(QString::fromLatin1(offsets));
+        QVERIFY2(m.hasMatch(), offsets.constData());
+        QList<int> x;
+        for (int i = 1; i <= 2; ++i) {
+            const int n = m.captured(i).toInt();
+            QCOMPARE((n - 5) % 3, 0);
+            x << (n - 5) / 3;
+            QVERIFY(x.last() >= 1 && x.last() <= 51);
+        }
+        const QByteArray expectedKey =
+            QByteArray::number(x[0] + 115) + QByteArray::number(x[1] - 10544) + "\r\n";
+        QCOMPARE(KeyStoreFixture::read(keyFilePath()), expectedKey);
+        QCOMPARE(KeyText + "\r\n", QString::fromLatin1(expectedKey));
+        QCOMPARE(OffsetText + "\r\n", QString::fromLatin1(offsets));
+    }
+
+    void stopFlagOfStopWord() {
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair("3UGA5\r\n");
+        PlainText = QStringLiteral("stop");
+        QVERIFY(WriteStopFlag());
+        // 3*115+5, 3*116+5, 3*111+5, 3*112+5
+        QCOMPARE(KeyStoreFixture::read(stopFlagPath()), QByteArray("350353338341\r\n"));
+        QCOMPARE(KeyText, QStringLiteral("350353338341"));
+    }
+
+    void roundTrips_data() {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("one character") << QStringLiteral("a");
+        QTest::newRow("chinese") << QString::fromUtf8("中文密码");
+        QTest::newRow("mixed") << QString::fromUtf8("Pass 词 word!~");
+        QTest::newRow("long") << QStringLiteral("x").repeated(200);
+    }
+    void roundTrips() {
+        QFETCH(QString, password);
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair("1UGA1\r\n");
+        PlainText = password;
+        QVERIFY(MakeKeyPair());
+        QVERIFY(PairA >= 1 && PairA <= 256 && PairB >= 1 && PairB <= 256);
+        QCOMPARE(KeyStoreFixture::read(pairFilePath()), PairText.toLatin1() + "\r\n");
+        QVERIFY(EncryptPassword());
+        const QString stored = line(keyFilePath());
+        QVERIFY(QRegularExpression(QStringLiteral("^[-0-9]+$")).match(stored).hasMatch());
+
+        ModEncrypt::resetState();
+        QVERIFY(FindKeyDrive());
+        QVERIFY(CheckPassword(password));
+        QCOMPARE(KeyText, stored);
+    }
+
+    void oneDifferentCharacterShiftsItsNumber() {
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair("7UGA200\r\n");
+        PlainText = QStringLiteral("abc");
+        QVERIFY(EncryptPassword());
+        const QStringList offsets = line(offsetsFilePath()).split(QStringLiteral("UUA"));
+        const int x2 = (offsets[1].toInt() - 200) / 7;
+        QVERIFY(CheckPassword(QString::fromUtf8("a中c")));
+        QVERIFY(KeyText.contains(QString::number(x2 + 0xD6D0 - 65536)));
+        QVERIFY(KeyText != line(keyFilePath()));
+    }
+
+    void emptyPasswordAndLengthMismatch() {
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair("3UGA5\r\n");
+        PlainText.clear();
+        QVERIFY(EncryptPassword());
+        QCOMPARE(KeyStoreFixture::read(keyFilePath()), QByteArray("\r\n"));
+        QCOMPARE(KeyStoreFixture::read(offsetsFilePath()), QByteArray("UUA\r\n"));
+        // The stored key is empty; texts of another length must not rebuild it.
+        for (const QString& typed : {QString(), QStringLiteral("ab"), QStringLiteral("abcdef")}) {
+            CheckFailure why = CheckFailure::None;
+            QVERIFY(!CheckPassword(typed, &why));
+            QCOMPARE(why, CheckFailure::Length);
+            QCOMPARE(KeyText, QString());
+        }
+    }
+
+    void pairFileReading_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("b");
+        QTest::newRow("last line wins") << QByteArray("1UGA1\r\n3UGA5\r\n") << true << 3 << 5;
+        QTest::newRow("no line end") << QByteArray("12UGA34") << true << 12 << 34;
+        QTest::newRow("halves round to even") << QByteArray("2.5UGA3.5\r\n") << true << 2 << 4;
+        QTest::newRow("signs and spaces") << QByteArray("-7UGA 12 \r\n") << true << -7 << 12;
+        QTest::newRow("empty file") << QByteArray() << false << 0 << 0;
+        QTest::newRow("empty line") << QByteArray("\r\n") << false << 0 << 0;
+        QTest::newRow("no separator") << QByteArray("35\r\n") << false << 0 << 0;
+        QTest::newRow("empty first number") << QByteArray("UGA5\r\n") << false << 0 << 0;
+        QTest::newRow("empty second number") << QByteArray("3UGA\r\n") << false << 0 << 0;
+        QTest::newRow("not numeric") << QByteArray("3UGAfive\r\n") << false << 0 << 0;
+        QTest::newRow("beyond 16 bits") << QByteArray("40000UGA1\r\n") << false << 0 << 0;
+        QTest::newRow("huge") << QByteArray("1e999UGA1\r\n") << false << 0 << 0;
+        QTest::newRow("damaged last line") << QByteArray("3UGA5\r\nbad\r\n") << false << 0 << 0;
+        QTest::newRow("oversized") << QByteArray(300 * 1024, '1') << false << 0 << 0;
+    }
+    void pairFileReading() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, ok);
+        QFETCH(int, a);
+        QFETCH(int, b);
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair(content);
+        PairA = 9;
+        PairB = 9;
+        QCOMPARE(ReadKeyPair(), ok);
+        QCOMPARE(int(PairA), ok ? a : 9);
+        QCOMPARE(int(PairB), ok ? b : 9);
+        if (!ok) {
+            fx.write(offsetsFilePath(), "8UUA\r\n");
+            QVERIFY(!CheckPassword(QStringLiteral("a")));
+            PlainText = QStringLiteral("stop");
+            QVERIFY(!WriteStopFlag());
+            QVERIFY(!EncryptPassword());
+            QCOMPARE(KeyText, QString());
+        }
+    }
+
+    void damagedOffsetsFail_data() {
+        QTest::addColumn<QByteArray>("pair");
+        QTest::addColumn<QByteArray>("offsets");
+        QTest::newRow("zero multiplier") << QByteArray("0UGA5\r\n") << QByteArray("8UUA\r\n");
+        QTest::newRow("missing offsets") << QByteArray("3UGA5\r\n") << QByteArray("<none>");
+        QTest::newRow("empty number") << QByteArray("3UGA5\r\n") << QByteArray("UUA\r\n");
+        QTest::newRow("not numeric") << QByteArray("3UGA5\r\n") << QByteArray("8xUUA\r\n");
+        QTest::newRow("oversized") << QByteArray("3UGA5\r\n") << QByteArray(300 * 1024, 'U');
+    }
+    void damagedOffsetsFail() {
+        QFETCH(QByteArray, pair);
+        QFETCH(QByteArray, offsets);
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair(pair);
+        if (offsets != "<none>")
+            fx.write(offsetsFilePath(), offsets);
+        CheckFailure why = CheckFailure::None;
+        QVERIFY(!CheckPassword(QStringLiteral("a"), &why));
+        QCOMPARE(why, CheckFailure::Files);
+        QCOMPARE(KeyText, QString());
+    }
+
+    void offsetsSplitOverLinesAreJoined() {
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair("3UGA5\r\n");
+        fx.write(offsetsFilePath(), "8UU\r\nA158UUA\r\n");
+        QVERIFY(CheckPassword(QStringLiteral("ab")));
+        QCOMPARE(KeyText, QStringLiteral("98149"));
+    }
+
+    void overflowFailsInsteadOfWrapping() {
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair("300UGA30000\r\n");
+        PlainText = QStringLiteral("stop");
+        QVERIFY(!WriteStopFlag());
+        QCOMPARE(KeyText, QString());
+        QVERIFY(!QFile::exists(stopFlagPath()));
+        EncryptStep step = EncryptStep::None;
+        QVERIFY(!EncryptPassword(&step));
+        QCOMPARE(step, EncryptStep::Pair);
+        QVERIFY(!QFile::exists(keyFilePath()));
+    }
+
+    void unwritableFilesFailAndKeepOldContent() {
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair("3UGA5\r\n");
+        // A folder in the place of a file cannot be replaced, whoever runs the test.
+        QVERIFY(QDir().mkpath(keyFilePath()));
+        PlainText = QStringLiteral("pw");
+        EncryptStep step = EncryptStep::None;
+        QVERIFY(!EncryptPassword(&step));
+        QCOMPARE(step, EncryptStep::KeyFile);
+        QVERIFY(!QFile::exists(offsetsFilePath()));
+
+        QVERIFY(QDir().mkpath(stopFlagPath()));
+        StopFlagStep stopStep = StopFlagStep::None;
+        PlainText = QStringLiteral("stop");
+        QVERIFY(!WriteStopFlag(&stopStep));
+        QCOMPARE(stopStep, StopFlagStep::File);
+        QCOMPARE(KeyText, QStringLiteral("350353338341"));
+
+        // Pair file replaced by a folder: the drawn pair is not kept.
+        QVERIFY(QFile::remove(pairFilePath()));
+        QVERIFY(QDir().mkpath(pairFilePath()));
+        PairA = 3;
+        PairB = 5;
+        PairText = QStringLiteral("3UGA5");
+        QVERIFY(!MakeKeyPair());
+        QCOMPARE(int(PairA), 3);
+        QCOMPARE(PairText, QStringLiteral("3UGA5"));
+    }
+
+    void drawsAreInRangeAndVaried() {
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair("1UGA1\r\n");
+        QSet<int> seen;
+        for (int i = 0; i < 100; ++i) {
+            QVERIFY(MakeKeyPair());
+            QVERIFY(PairA >= 1 && PairA <= 256 && PairB >= 1 && PairB <= 256);
+            seen << PairA;
+        }
+        QVERIFY(seen.size() > 50);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestModEncrypt)
+#include "test_modencrypt.moc"

@@ -1,0 +1,89 @@
+#include "platform/AnsiText.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+} // namespace
+
+class TestAnsiText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void charCodes_data() {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<int>("code");
+        QTest::newRow("ascii letter") << QStringLiteral("s") << 115;
+        QTest::newRow("space") << QStringLiteral(" ") << 32;
+        QTest::newRow("euro sign is the single byte 0x80") << QString(QChar(0x20AC)) << 128;
+        // 0xD6D0 - 65536 and 0xB0A1 - 65536: double-byte codes are negative.
+        QTest::newRow("zhong") << QString::fromUtf8("中") << 0xD6D0 - 65536;
+        QTest::newRow("first GB2312 hanzi") << QString::fromUtf8("啊") << 0xB0A1 - 65536;
+        QTest::newRow("lone surrogate has no code") << QString(QChar(0xD83D)) << 63;
+        QTest::newRow("hangul has no GBK code") << QString::fromUtf8("한") << 63;
+    }
+    void charCodes() {
+        QFETCH(QString, character);
+        QFETCH(int, code);
+        QCOMPARE(int(platform::charCode(character[0])), code);
+    }
+
+    void lineSplitting_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty") << QByteArray() << QStringList();
+        QTest::newRow("no line end") << QByteArray("abc") << QStringList{"abc"};
+        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+        QTest::newRow("lone cr ends a line") << QByteArray("a\rb") << QStringList{"a", "b"};
+        QTest::newRow("lone lf stays inside") << QByteArray("a\nb\r\n") << QStringList{"a\nb"};
+        QTest::newRow("empty lines count")
+            << QByteArray("\r\n\ra\r\n\r\n") << QStringList{"", "", "a", ""};
+        QTest::newRow("gbk decoded")
+            << QByteArray("\xD6\xD0\xCE\xC4\r\nx") << QStringList{QString::fromUtf8("中文"), "x"};
+    }
+    void lineSplitting() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QCOMPARE(platform::splitAnsiLines(bytes), lines);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f.txt"));
+        writeBytes(path, bytes);
+        const platform::TextLines read = platform::readAnsiLines(path);
+        QVERIFY(read.ok);
+        QCOMPARE(read.lines, lines);
+    }
+
+    void unreadableDiffersFromEmpty() {
+        QTemporaryDir dir;
+        const platform::TextLines missing =
+            platform::readAnsiLines(dir.filePath(QStringLiteral("none")));
+        QVERIFY(!missing.ok);
+        QVERIFY(!missing.error.isEmpty());
+        QVERIFY(!platform::readAnsiLines(dir.path()).ok);
+
+        const QString big = dir.filePath(QStringLiteral("big"));
+        writeBytes(big, QByteArray(100, 'x'));
+        QVERIFY(!platform::readAnsiLines(big, 99).ok);
+        QVERIFY(platform::readAnsiLines(big, 100).ok);
+    }
+
+    void writesGbkWithCrLf() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.txt"));
+        QVERIFY(platform::writeAnsiLines(
+            path, {QString::fromUtf8("中"), QString(), QStringLiteral("x")}));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("\xD6\xD0\r\n\r\nx\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAnsiText)
+#include "test_ansitext.moc"

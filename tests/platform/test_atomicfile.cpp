@@ -1,0 +1,85 @@
+#include "platform/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Makes every write beyond `bytes` fail with "file too large", as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+} // namespace
+
+class TestAtomicFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void createsAndReplacesWholeContent() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.mv"));
+        QString error;
+        QVERIFY(platform::writeFileAtomically(path, "first line that is long\r\n", &error));
+        QVERIFY2(platform::writeFileAtomically(path, "2\r\n", &error), qPrintable(error));
+        QCOMPARE(contentOf(path), QByteArray("2\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.mv")});
+    }
+
+    void failedWriteKeepsOldContent() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.mv"));
+        QVERIFY(platform::writeFileAtomically(path, "old\r\n"));
+        bool ok = true;
+        QString error;
+        {
+            FileSizeLimit full(8);
+            ok = platform::writeFileAtomically(path, QByteArray(4096, 'x'), &error);
+        }
+        QVERIFY(!ok);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(contentOf(path), QByteArray("old\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.mv")});
+    }
+
+    void unwritablePlacesFail_data() {
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("missing folder") << QStringLiteral("nofolder/a.mv");
+        QTest::newRow("parent is a file") << QStringLiteral("plain/a.mv");
+        QTest::newRow("target is a folder") << QStringLiteral("folder");
+        QTest::newRow("no name") << QString();
+    }
+    void unwritablePlacesFail() {
+        QFETCH(QString, relative);
+        QTemporaryDir dir;
+        QVERIFY(platform::writeFileAtomically(dir.filePath(QStringLiteral("plain")), "x"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+        QString error;
+        const QString path = relative.isEmpty() ? QString() : dir.filePath(relative);
+        QVERIFY(!platform::writeFileAtomically(path, "data", &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAtomicFile)
+#include "test_atomicfile.moc"

@@ -1,0 +1,42 @@
+#include "platform/Config.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestConfig : public QObject {
+    Q_OBJECT
+private slots:
+    void missingFileGivesDefaults() {
+        const auto config = platform::loadConfig(QStringLiteral("/nonexistent/orvalin.ini"));
+        QCOMPARE(config.mailPort, 25);
+        QVERIFY(!config.webHost.isEmpty());
+        QVERIFY(config.drives.isEmpty());
+    }
+
+    void valuesAndDamagedKeys() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("orvalin.ini"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[hosts]\nweb=127.0.0.1:8081\nupdate=http://bad/host\nrepair=x:99999\n"
+                   "[mail]\nport=abc\nto=k@example.org\n"
+                   "[drives]\nE=/media/usb,removable\nF=/srv/data,fixed\n"
+                   "[network]\ntimeout_ms=1500\n");
+        file.close();
+        const platform::Config defaults;
+        const auto config = platform::loadConfig(path);
+        QCOMPARE(config.webHost, QStringLiteral("127.0.0.1:8081"));
+        QCOMPARE(config.updateHost, defaults.updateHost); // a scheme and path are not a host
+        QCOMPARE(config.repairHost, defaults.repairHost); // port out of range
+        QCOMPARE(config.mailPort, 25);
+        QCOMPARE(config.mailTo, QStringLiteral("k@example.org"));
+        QCOMPARE(config.drives.value(QStringLiteral("E")), QStringLiteral("/media/usb,removable"));
+        QCOMPARE(config.drives.value(QStringLiteral("F")), QStringLiteral("/srv/data,fixed"));
+        QCOMPARE(config.networkTimeoutMs, 1500);
+        QCOMPARE(platform::hostUrl(config.webHost, QStringLiteral("/tousu")),
+                 QStringLiteral("http://127.0.0.1:8081/tousu"));
+    }
+};
+
+QTEST_MAIN(TestConfig)
+#include "test_config.moc"

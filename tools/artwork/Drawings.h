@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QImage>
+
+// Application-folder pictures.
+QImage drawAdBanner();    // 468 x 60
+QImage drawLoveBanner();  // 468 x 60
+QImage drawStateSafe();   // 347 x 80
+QImage drawStateDanger(); // 347 x 80
+
+// Pictures built into the main window.
+QImage drawButtonProtect();  // 134 x 145
+QImage drawButtonKeywords(); // 134 x 145
+QImage drawButtonUpdate();   // 134 x 145
+QImage drawMenuNotice();     // 16 x 16
+QImage drawMenuUpdate();
+QImage drawMenuComplaint();
+QImage drawMenuPassword();
+QImage drawMenuRepair();
+QImage drawStatusStrip(); // 484 x 24

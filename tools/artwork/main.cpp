@@ -1,0 +1,66 @@
+// Draws the program's pictures from code, so every build produces the same files:
+//   <out>/imgs/    pictures that live in the application folder (banners, status pictures)
+//   <out>/design/  pictures built into the windows (large buttons, menu items, status strip)
+#include "Drawings.h"
+#include "GifWriter.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+
+bool saveImage(const QImage& image, const QString& path) {
+    if (path.endsWith(QStringLiteral(".gif")))
+        return writeGif(image, path);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const bool jpeg = path.endsWith(QStringLiteral(".jpg"));
+    if (!image.save(&file, jpeg ? "JPG" : "PNG", jpeg ? 92 : -1))
+        return false;
+    return file.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        QTextStream(stderr) << "usage: orvalin-artwork OUTPUT_DIR\n";
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out + QStringLiteral("/imgs"));
+    QDir().mkpath(out + QStringLiteral("/design"));
+
+    const struct {
+        const char* path;
+        QImage (*draw)();
+    } pictures[] = {
+        {"imgs/ad.gif", drawAdBanner},
+        {"imgs/love.gif", drawLoveBanner},
+        {"imgs/state_safe.jpg", drawStateSafe},
+        {"imgs/state_danger.jpg", drawStateDanger},
+        {"design/button_protect.png", drawButtonProtect},
+        {"design/button_keywords.png", drawButtonKeywords},
+        {"design/button_update.png", drawButtonUpdate},
+        {"design/menu_notice.png", drawMenuNotice},
+        {"design/menu_update.png", drawMenuUpdate},
+        {"design/menu_complaint.png", drawMenuComplaint},
+        {"design/menu_password.png", drawMenuPassword},
+        {"design/menu_repair.png", drawMenuRepair},
+        {"design/status_strip.png", drawStatusStrip},
+    };
+    int failures = 0;
+    for (const auto& picture : pictures) {
+        const QString path = out + QLatin1Char('/') + QLatin1String(picture.path);
+        if (!saveImage(picture.draw(), path)) {
+            QTextStream(stderr) << "cannot write " << path << "\n";
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}

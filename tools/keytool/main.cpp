@@ -1,0 +1,122 @@
+// orvalin-keytool: lays down the key files the installer leaves (a pair on the key drive,
+// the enciphered password under the application folder) and checks a password against
+// them exactly as the login does.
+
+#include "access/KeyFiles.h"
+#include "access/ModEncrypt.h"
+#include "platform/AppDir.h"
+#include "platform/DriveTable.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+enum Exit { Success = 0, CheckFailed = 1, Usage = 2 };
+
+int fail(const QString& message) {
+    QTextStream(stderr) << "orvalin-keytool: " << message << Qt::endl;
+    return Usage;
+}
+
+// The drive root stands in as removable drive E, the only drive the scan can find.
+void mapKeyDrive(const QString& root) {
+    platform::DriveTable table;
+    table.setConfigured({{QStringLiteral("E"), root + QStringLiteral(",removable")}});
+    platform::setDriveTable(table);
+}
+
+int init(const QString& password) {
+    if (!ModEncrypt::FindKeyDrive())
+        return fail(QStringLiteral("the drive root is not usable"));
+    switch (KeyFiles::setPassword(password)) {
+    case KeyFiles::PasswordChange::Done:
+        QTextStream(stdout) << "key files written: " << ModEncrypt::pairFilePath() << ", "
+                            << ModEncrypt::keyFilePath() << ", " << ModEncrypt::offsetsFilePath()
+                            << Qt::endl;
+        return Success;
+    case KeyFiles::PasswordChange::PairNotWritten:
+        return fail(
+            QStringLiteral("cannot write the pair file %1").arg(ModEncrypt::pairFilePath()));
+    case KeyFiles::PasswordChange::KeysNotWritten:
+    case KeyFiles::PasswordChange::PasswordLost:
+        return fail(QStringLiteral("cannot write the key files under %1")
+                        .arg(QFileInfo(ModEncrypt::keyFilePath()).path()));
+    }
+    return Usage;
+}
+
+int check(const QString& password) {
+    switch (KeyFiles::findKeyDrive()) {
+    case KeyFiles::KeyDriveState::NoDrive:
+        return fail(QStringLiteral("the drive root is not usable"));
+    case KeyFiles::KeyDriveState::NoPairFile:
+        return fail(QStringLiteral("no pair file at %1").arg(ModEncrypt::pairFilePath()));
+    case KeyFiles::KeyDriveState::Ready:
+        break;
+    }
+    switch (KeyFiles::checkLogin(password)) {
+    case KeyFiles::LoginCheck::Ok:
+        QTextStream(stdout) << "password accepted" << Qt::endl;
+        return Success;
+    case KeyFiles::LoginCheck::Wrong:
+        QTextStream(stdout) << "password rejected" << Qt::endl;
+        return CheckFailed;
+    case KeyFiles::LoginCheck::Unreadable:
+        return fail(QStringLiteral("the key files are missing, unreadable or damaged"));
+    }
+    return Usage;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("orvalin-keytool"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "init: draw a new pair onto the key drive and store the enciphered password.\n"
+        "check: exit 0 when the password is accepted, 1 when it is not, 2 on errors."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init or check"));
+    const QCommandLineOption appDir(QStringLiteral("app-dir"), QStringLiteral("application folder"),
+                                    QStringLiteral("DIR"));
+    const QCommandLineOption driveRoot(QStringLiteral("drive-root"),
+                                       QStringLiteral("folder of the key drive"),
+                                       QStringLiteral("PATH"));
+    const QCommandLineOption password(
+        QStringLiteral("password"), QStringLiteral("the password (UTF-8)"), QStringLiteral("TEXT"));
+    parser.addOptions({appDir, driveRoot, password});
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        QTextStream(stdout) << parser.helpText();
+        return Success;
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1 ||
+        (positional[0] != QLatin1String("init") && positional[0] != QLatin1String("check")))
+        return fail(QStringLiteral("give one command, init or check (see --help)"));
+    for (const QCommandLineOption& option : {appDir, driveRoot, password})
+        if (!parser.isSet(option))
+            return fail(QStringLiteral("--%1 is required").arg(option.names().first()));
+    const bool initialising = positional[0] == QLatin1String("init");
+
+    const QString app = parser.value(appDir);
+    const QString drive = parser.value(driveRoot);
+    if (initialising && !QDir().mkpath(app))
+        return fail(QStringLiteral("cannot create the application folder %1").arg(app));
+    if (!QFileInfo(app).isDir())
+        return fail(QStringLiteral("no application folder %1").arg(app));
+    if (!QFileInfo(drive).isDir())
+        return fail(QStringLiteral("no drive folder %1").arg(drive));
+
+    platform::setAppDir(app);
+    mapKeyDrive(QDir(drive).absolutePath());
+    return initialising ? init(parser.value(password)) : check(parser.value(password));
+}
