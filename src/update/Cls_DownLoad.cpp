@@ -1,5 +1,6 @@
 #include "update/Cls_DownLoad.h"
 
+#include "platform/Config.h"
 #include "platform/EventPump.h"
 
 #include <QElapsedTimer>
@@ -78,7 +79,11 @@ int Cls_DownLoad::DLFile(const QString& sRemoteURL, const QString& sLocalFilePat
     m_lastError.clear();
     emit entDLFileStatus(Connecting);
 
-    platform::HttpReader::Options options = m_options;
+    platform::HttpReader::Options options;
+    if (m_options)
+        options = *m_options;
+    else
+        options.connectTimeoutMs = platform::config().networkTimeoutMs;
     options.userAgent = "VB Http";
     platform::HttpReader reader(options);
     if (!reader.isValid()) {
