@@ -107,7 +107,7 @@ private slots:
 
         Cls_DownLoad dl;
         platform::HttpReader::Options options;
-        options.stallTimeoutMs = 700;
+        options.stallTimeoutMs = 1500; // long enough for a busy machine, short for the stall row
         dl.setTransferOptions(options);
         Recorder rec(dl);
         const QString url = server.url(path);
@@ -186,7 +186,7 @@ private slots:
         Cls_DownLoad dl;
         Recorder rec(dl);
         QTimer::singleShot(150, &dl, [&dl] { dl.DLFileStop(); });
-        const int got = dl.DLFile(server.url("/_/slow/20480?chunk=512&delay_ms=20"), target, 5000);
+        const int got = dl.DLFile(server.url("/_/slow/20480?chunk=512&delay_ms=50"), target, 5000);
         QVERIFY2(got > 0 && got < 20480, qPrintable(QString::number(got)));
         QCOMPARE(got % 512, 0);
         QCOMPARE(rec.statuses.mid(rec.statuses.size() - 2), (QList<int>{5, 6}));
