@@ -251,6 +251,9 @@ qint64 HttpReader::read(char* buffer, qint64 maxBytes) {
     // Fills the whole request unless the body ends first, so chunk sizes do not depend
     // on how the network happened to split the data.
     qint64 copied = 0;
+    // The stall time-out counts waiting inside this call only: time the caller spent
+    // elsewhere between two reads is no silence of the server.
+    d->sinceActivity.restart();
     while (copied < maxBytes) {
         const qsizetype available = qsizetype(d->body.size()) - d->bodyPos;
         if (available > 0) {

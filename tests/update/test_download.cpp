@@ -167,6 +167,22 @@ private slots:
         QVERIFY(readAll(target) == pattern(size));
     }
 
+    void slowListenerIsNoServerStall() {
+        // A handler that keeps the thread longer than the stall time-out (a modal box
+        // opened during the download) must not count against the server: here the next
+        // piece comes 100 ms after the handler returns, well within the time-out.
+        Cls_DownLoad dl;
+        platform::HttpReader::Options options;
+        options.stallTimeoutMs = 400;
+        dl.setTransferOptions(options);
+        connect(&dl, &Cls_DownLoad::entDLFileDowning, [](const QString&, int done, int, int) {
+            if (done == 512)
+                QThread::msleep(600);
+        });
+        QCOMPARE(dl.DLFile(server.url("/_/slow/1024?chunk=512&delay_ms=700"), target, 5000), 1024);
+        QCOMPARE(readAll(target), pattern(1024));
+    }
+
     void stopFromListenerEndsAfterCurrentChunk() {
         Cls_DownLoad dl;
         Recorder rec(dl);
