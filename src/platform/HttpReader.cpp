@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 
@@ -32,6 +33,7 @@ struct HttpReader::Impl {
     char curlError[CURL_ERROR_SIZE] = {};
 
     bool attached = false; // easy handle is in the multi handle
+    bool paused = false;   // receiving held back until the buffer is read
     bool headersDone = false;
     bool finished = false;
     CURLcode result = CURLE_OK;
@@ -40,7 +42,7 @@ struct HttpReader::Impl {
     int status = 0;
     bool sawHeaderEnd = false;
     QList<QPair<QByteArray, QByteArray>> headers; // of the latest response
-    QByteArray body;
+    std::vector<char> body;                       // keeps its capacity between pieces
     qsizetype bodyPos = 0;
     QElapsedTimer sinceActivity;
 
@@ -60,6 +62,7 @@ struct HttpReader::Impl {
     }
 
     void resetResponse() {
+        paused = false;
         headersDone = false;
         finished = false;
         result = CURLE_OK;
@@ -118,11 +121,18 @@ struct HttpReader::Impl {
         auto* d = static_cast<Impl*>(self);
         d->sinceActivity.restart();
         d->headersDone = true;
-        if (d->bodyPos > 0 && d->bodyPos == d->body.size()) {
+        if (d->bodyPos > 0 && d->bodyPos == qsizetype(d->body.size())) {
             d->body.clear();
             d->bodyPos = 0;
         }
-        d->body.append(data, qsizetype(size * count));
+        // Holds the transfer back while enough is waiting to be read: libcurl keeps the
+        // piece and hands it over again once the reader resumes, so memory stays bounded
+        // however fast the server sends.
+        if (qsizetype(d->body.size()) - d->bodyPos >= kReceiveBufferSize) {
+            d->paused = true;
+            return CURL_WRITEFUNC_PAUSE;
+        }
+        d->body.insert(d->body.end(), data, data + size * count);
         return size * count;
     }
 
@@ -136,6 +146,12 @@ struct HttpReader::Impl {
 
     // Lets the transfer make progress once, waiting a bounded time for the socket.
     void step() {
+        if (paused) {
+            paused = false;
+            curl_easy_pause(easy, CURLPAUSE_CONT); // may deliver the held piece at once
+            if (bodyPos < qsizetype(body.size()))
+                return;
+        }
         int running = 0;
         curl_multi_perform(multi, &running);
         int left = 0;
@@ -151,7 +167,7 @@ struct HttpReader::Impl {
             }
             detach();
         }
-        if (finished || (headersDone && bodyPos < body.size()))
+        if (finished || (headersDone && bodyPos < qsizetype(body.size())))
             return;
         if (sinceActivity.hasExpired(options.stallTimeoutMs)) {
             fail(QStringLiteral("no data from the server for %1 ms").arg(options.stallTimeoutMs));
@@ -235,11 +251,14 @@ qint64 HttpReader::read(char* buffer, qint64 maxBytes) {
     // Fills the whole request unless the body ends first, so chunk sizes do not depend
     // on how the network happened to split the data.
     qint64 copied = 0;
+    // The stall time-out counts waiting inside this call only: time the caller spent
+    // elsewhere between two reads is no silence of the server.
+    d->sinceActivity.restart();
     while (copied < maxBytes) {
-        const qsizetype available = d->body.size() - d->bodyPos;
+        const qsizetype available = qsizetype(d->body.size()) - d->bodyPos;
         if (available > 0) {
             const qint64 n = std::min<qint64>(available, maxBytes - copied);
-            std::memcpy(buffer + copied, d->body.constData() + d->bodyPos, size_t(n));
+            std::memcpy(buffer + copied, d->body.data() + d->bodyPos, size_t(n));
             d->bodyPos += n;
             copied += n;
             continue;
@@ -264,7 +283,7 @@ void HttpReader::close() {
 }
 
 bool HttpReader::isOpen() const {
-    return d->attached || d->bodyPos < d->body.size();
+    return d->attached || d->bodyPos < qsizetype(d->body.size());
 }
 
 int HttpReader::statusCode() const {

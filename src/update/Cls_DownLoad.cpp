@@ -1,7 +1,9 @@
 #include "update/Cls_DownLoad.h"
 
+#include "platform/Config.h"
 #include "platform/EventPump.h"
 
+#include <QElapsedTimer>
 #include <QSaveFile>
 #include <QTime>
 
@@ -28,7 +30,16 @@ int clampToInt(qint64 value) {
 Cls_DownLoad::Cls_DownLoad(QObject* parent) : QObject(parent) {}
 
 double Cls_DownLoad::timeOfDaySeconds() {
-    return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+    // Reading the local time costs a time-zone lookup; once per chunk that would slow a
+    // download noticeably. Between readings, at most a second apart, the monotonic clock
+    // carries the time of day on (and past midnight, where it starts again from 0).
+    static thread_local QElapsedTimer sinceAnchor;
+    static thread_local double anchorSeconds = 0;
+    if (!sinceAnchor.isValid() || sinceAnchor.hasExpired(1000)) {
+        anchorSeconds = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+        sinceAnchor.start();
+    }
+    return std::fmod(anchorSeconds + sinceAnchor.nsecsElapsed() / 1e9, 86400.0);
 }
 
 void Cls_DownLoad::setClock(Clock clock) {
@@ -68,7 +79,11 @@ int Cls_DownLoad::DLFile(const QString& sRemoteURL, const QString& sLocalFilePat
     m_lastError.clear();
     emit entDLFileStatus(Connecting);
 
-    platform::HttpReader::Options options = m_options;
+    platform::HttpReader::Options options;
+    if (m_options)
+        options = *m_options;
+    else
+        options.connectTimeoutMs = platform::config().networkTimeoutMs;
     options.userAgent = "VB Http";
     platform::HttpReader reader(options);
     if (!reader.isValid()) {

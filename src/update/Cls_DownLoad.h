@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Fetches one URL into one local file on the calling (user-interface) thread, reporting
 // each stage through entDLFileStatus and each 512-byte chunk through entDLFileDowning, and
@@ -61,6 +62,7 @@ public:
     void setClock(Clock clock); // empty restores the time of day
 
     // Time-outs of the transfer (connect, stall); the user agent is always "VB Http".
+    // Unless set, the connect time-out is the configured network time-out.
     void setTransferOptions(const platform::HttpReader::Options& options);
     static double timeOfDaySeconds();
 
@@ -80,7 +82,7 @@ private:
 
     bool m_stopRequested = false;
     Clock m_clock;
-    platform::HttpReader::Options m_options;
+    std::optional<platform::HttpReader::Options> m_options;
     Outcome m_lastOutcome = Outcome::None;
     QString m_lastError;
 };

@@ -1,5 +1,6 @@
 #include "platform/AppDir.h"
 #include "platform/Config.h"
+#include "platform/FileAttributes.h"
 #include "platform/KeyStore.h"
 #include "protect/ModRepair.h"
 #include "shell/Forms.h"
@@ -11,8 +12,6 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
-
-#include <sys/xattr.h>
 
 namespace {
 
@@ -129,9 +128,7 @@ private slots:
             else if (states[i] == "shorter")
                 writeFile(path, local(size - 100));
             if (states[i] == "hidden")
-                QCOMPARE(
-                    ::setxattr(QFile::encodeName(path).constData(), "user.DOSATTRIB", "0x2", 3, 0),
-                    0);
+                QVERIFY(platform::setDosAttributes(path, {.hidden = true, .system = false}));
         }
         platform::KeyStore registry = platform::KeyStore::localMachine();
         QVERIFY(registry.createKey(kIfeo + "\\Pellam.exe"));

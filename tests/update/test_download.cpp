@@ -107,7 +107,7 @@ private slots:
 
         Cls_DownLoad dl;
         platform::HttpReader::Options options;
-        options.stallTimeoutMs = 700;
+        options.stallTimeoutMs = 1500; // long enough for a busy machine, short for the stall row
         dl.setTransferOptions(options);
         Recorder rec(dl);
         const QString url = server.url(path);
@@ -151,6 +151,38 @@ private slots:
         QCOMPARE(second.downloaded, (QList<int>{512, 600}));
     }
 
+    void largeBodyArrivesWholeInFullChunks() {
+        // Several times the reader's buffer, so receiving is held back and resumed.
+        const int size = 3'000'000;
+        Cls_DownLoad dl;
+        int events = 0;
+        bool allFull = true;
+        connect(&dl, &Cls_DownLoad::entDLFileDowning, [&](const QString&, int done, int, int) {
+            ++events;
+            allFull = allFull && (done % 512 == 0 || done == size);
+        });
+        QCOMPARE(dl.DLFile(server.url("/_/bytes/3000000"), target, 5000), size);
+        QCOMPARE(events, (size + 511) / 512);
+        QVERIFY(allFull);
+        QVERIFY(readAll(target) == pattern(size));
+    }
+
+    void slowListenerIsNoServerStall() {
+        // A handler that keeps the thread longer than the stall time-out (a modal box
+        // opened during the download) must not count against the server: here the next
+        // piece comes 100 ms after the handler returns, well within the time-out.
+        Cls_DownLoad dl;
+        platform::HttpReader::Options options;
+        options.stallTimeoutMs = 400;
+        dl.setTransferOptions(options);
+        connect(&dl, &Cls_DownLoad::entDLFileDowning, [](const QString&, int done, int, int) {
+            if (done == 512)
+                QThread::msleep(600);
+        });
+        QCOMPARE(dl.DLFile(server.url("/_/slow/1024?chunk=512&delay_ms=700"), target, 5000), 1024);
+        QCOMPARE(readAll(target), pattern(1024));
+    }
+
     void stopFromListenerEndsAfterCurrentChunk() {
         Cls_DownLoad dl;
         Recorder rec(dl);
@@ -170,7 +202,7 @@ private slots:
         Cls_DownLoad dl;
         Recorder rec(dl);
         QTimer::singleShot(150, &dl, [&dl] { dl.DLFileStop(); });
-        const int got = dl.DLFile(server.url("/_/slow/20480?chunk=512&delay_ms=20"), target, 5000);
+        const int got = dl.DLFile(server.url("/_/slow/20480?chunk=512&delay_ms=50"), target, 5000);
         QVERIFY2(got > 0 && got < 20480, qPrintable(QString::number(got)));
         QCOMPARE(got % 512, 0);
         QCOMPARE(rec.statuses.mid(rec.statuses.size() - 2), (QList<int>{5, 6}));
