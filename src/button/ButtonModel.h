@@ -25,9 +25,8 @@ constexpr quint32 SysButtonText = 0x80000012;
 constexpr quint32 SysInfoBackground = 0x80000018;
 constexpr quint32 InvalidColor = 0xFFFFFFFF;
 
-// System colours come from one fixed table so that stored defaults and drawing agree on
-// every machine. A system colour outside the table, or any value that is neither a literal
-// nor a system colour, translates to InvalidColor.
+// The drawing's colour translation (one fixed system colour table), so that stored defaults
+// and drawing agree. A value that cannot be translated gives InvalidColor.
 quint32 translateColor(quint32 oleColor);
 
 // Rectangle as left, top, right, bottom (right and bottom exclusive), like the layout
