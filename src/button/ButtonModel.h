@@ -194,7 +194,9 @@ public:
     bool parentActive = false;
     bool spaceDown = false;
     mx::MouseDownArgs lastMouseDown;
-    bool handCursor = false; // the system hand cursor was found for HandPointer
+    bool handCursor = false;         // the system hand cursor was found for HandPointer
+    QPointer<QObject> parentWindow;  // the window holding the control, taken at load
+    QPointer<QObject> tooltipWindow; // the control's current tooltip window, or none
     bool isNT = true;
     bool canTrackLeave = false;
     bool canTrackLeaveCommon = false;

@@ -81,6 +81,7 @@ void mxbutton::initNew(const QString& displayName) {
 void mxbutton::readProperties(const ButtonPropertyBag& bag) {
     m_model.width = width();
     m_model.height = height();
+    m_model.parentWindow = window();
     m_model.readProperties(bag);
 }
 
