@@ -1,0 +1,82 @@
+// Cost of one full repaint of an mxbutton onto its software surface.
+#include "button/ButtonModel.h"
+#include "button/ButtonPropertiesMainWindow.h"
+#include "button/ButtonRenderer.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QImage tile(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(QColor(0xE0, 0xE0, 0xE0)); // the mask colour around the drawing
+    for (int y = 4; y < h - 4; ++y)
+        for (int x = 4; x < w - 4; ++x)
+            image.setPixel(x, y, qRgb((x * 7) & 0xFF, (y * 5) & 0xFF, ((x + y) * 3) & 0xFF));
+    return image;
+}
+
+void prepare(ButtonModel& m, int w, int h) {
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(8.25);
+    m.setFont(font);
+    m.setClientSize(w, h);
+    m.windowRegion = BuildRegion(m);
+}
+
+void redrawLoop(benchmark::State& state, ButtonModel& m) {
+    QImage surface;
+    Redraw(m, surface);
+    for (auto _ : state) {
+        Redraw(m, surface);
+        benchmark::DoNotOptimize(surface.constBits());
+    }
+}
+
+// The main window's large buttons: hover-flat, no caption, a 134 x 146 opaque picture per look.
+void BM_HoverFlatPicture(benchmark::State& state) {
+    const auto look = static_cast<mx::ButtonState>(state.range(0));
+    ButtonModel m;
+    prepare(m, 134, 146);
+    m.setButtonStyle(mx::ButtonStyle::HoverFlat);
+    m.setCaption(QString());
+    m.setPictureEffectOnOver(mx::PictureEffect::None);
+    m.setPictureEffectOnDown(mx::PictureEffect::None);
+    m.setPictureNormal(mainWindowButtonPicture(2, mx::ButtonState::Normal));
+    m.setPictureHot(mainWindowButtonPicture(2, mx::ButtonState::Hot));
+    m.setPictureDown(mainWindowButtonPicture(2, mx::ButtonState::Down));
+    m.state = look;
+    state.SetLabel(look == mx::ButtonState::Normal ? "normal"
+                   : look == mx::ButtonState::Hot  ? "hot"
+                                                   : "down");
+    redrawLoop(state, m);
+}
+BENCHMARK(BM_HoverFlatPicture)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// A rounded-gradient button with a caption and a shadowed picture (four blends per redraw).
+void BM_RoundedGradientCaptionShadow(benchmark::State& state) {
+    ButtonModel m;
+    prepare(m, 134, 146);
+    m.setButtonStyle(mx::ButtonStyle::RoundedGradient);
+    m.setCaption(QStringLiteral("&Update now"));
+    m.setPictureAlign(mx::PictureAlign::AboveCaption);
+    m.setPictureNormal(tile(64, 64));
+    m.setPictureShadow(true);
+    m.hasFocus = m.parentActive = true;
+    redrawLoop(state, m);
+}
+BENCHMARK(BM_RoundedGradientCaptionShadow)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
