@@ -7,16 +7,19 @@ namespace AccessMessages {
 namespace {
 const QString errorTitle = QStringLiteral("错误");
 
-void show(const QString& text, platform::MsgIcon icon) { platform::msgBox(text, errorTitle, icon); }
+void show(const QString& text, platform::MsgIcon icon) {
+    platform::msgBox(text, errorTitle, icon);
+}
 } // namespace
 
 QString coded(const QString& description, const QString& code) {
-    return errorTitle + QStringLiteral("\r\n描述：") + description + QStringLiteral("\r\n错误代码：") +
-           code;
+    return errorTitle + QStringLiteral("\r\n描述：") + description +
+           QStringLiteral("\r\n错误代码：") + code;
 }
 
 void noKeyDrive() {
-    show(coded(QStringLiteral("未检测到可读入的USB设备，请确认后重试。"), QStringLiteral("QLM0*0001")),
+    show(coded(QStringLiteral("未检测到可读入的USB设备，请确认后重试。"),
+               QStringLiteral("QLM0*0001")),
          platform::MsgIcon::Exclamation);
 }
 
@@ -35,6 +38,8 @@ void tooManyAttempts() {
          platform::MsgIcon::Critical);
 }
 
-void emptyPassword() { show(QStringLiteral("密码不能空！"), platform::MsgIcon::Critical); }
+void emptyPassword() {
+    show(QStringLiteral("密码不能空！"), platform::MsgIcon::Critical);
+}
 
 } // namespace AccessMessages

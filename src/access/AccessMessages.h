@@ -8,10 +8,10 @@ namespace AccessMessages {
 
 QString coded(const QString& description, const QString& code);
 
-void noKeyDrive();         // QLM0*0001, exclamation
-void notTheBoundDrive();   // QLM0*0002, critical
-void wrongPassword();      // QLM0*0004, critical
-void tooManyAttempts();    // QLM0*0003, critical
-void emptyPassword();      // "密码不能空！", critical
+void noKeyDrive();       // QLM0*0001, exclamation
+void notTheBoundDrive(); // QLM0*0002, critical
+void wrongPassword();    // QLM0*0004, critical
+void tooManyAttempts();  // QLM0*0003, critical
+void emptyPassword();    // "密码不能空！", critical
 
 } // namespace AccessMessages

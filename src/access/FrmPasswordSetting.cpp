@@ -22,10 +22,11 @@ void showFailure(const QString& description) {
 } // namespace
 
 FrmPasswordSetting::FrmPasswordSetting()
-    : SkinLabel1(new SkinLabel(QStringLiteral("输入新密码："), this)), txtPassword(passwordBox(this)),
-      SkinLabel2(new SkinLabel(QStringLiteral("重新输入新密码："), this)), TxtRePW(passwordBox(this)),
-      Command1(new QPushButton(QStringLiteral("设 置"), this)), Text2(new QLineEdit(this)),
-      TxtKey(new QLineEdit(this)) {
+    : SkinLabel1(new SkinLabel(QStringLiteral("输入新密码："), this)),
+      txtPassword(passwordBox(this)),
+      SkinLabel2(new SkinLabel(QStringLiteral("重新输入新密码："), this)),
+      TxtRePW(passwordBox(this)), Command1(new QPushButton(QStringLiteral("设 置"), this)),
+      Text2(new QLineEdit(this)), TxtKey(new QLineEdit(this)) {
     setObjectName(QStringLiteral("FrmPasswordSetting"));
     setWindowTitle(QStringLiteral("Orvalin密码设置"));
     setFixedSize(twips(4680), twips(1740));
@@ -41,7 +42,9 @@ FrmPasswordSetting::FrmPasswordSetting()
     connect(Command1, &QPushButton::clicked, this, &FrmPasswordSetting::Command1_Click);
 }
 
-void FrmPasswordSetting::Form_Load() { loadMainSkin(Skin1, this); }
+void FrmPasswordSetting::Form_Load() {
+    loadMainSkin(Skin1, this);
+}
 
 void FrmPasswordSetting::Command1_Click() {
     if (txtPassword->text() != TxtRePW->text())
@@ -55,9 +58,14 @@ void FrmPasswordSetting::Command1_Click() {
     }
 
     switch (KeyFiles::findKeyDrive()) {
-    case KeyFiles::KeyDriveState::NoDrive: AccessMessages::noKeyDrive(); return;
-    case KeyFiles::KeyDriveState::NoPairFile: AccessMessages::notTheBoundDrive(); return;
-    case KeyFiles::KeyDriveState::Ready: break;
+    case KeyFiles::KeyDriveState::NoDrive:
+        AccessMessages::noKeyDrive();
+        return;
+    case KeyFiles::KeyDriveState::NoPairFile:
+        AccessMessages::notTheBoundDrive();
+        return;
+    case KeyFiles::KeyDriveState::Ready:
+        break;
     }
 
     switch (KeyFiles::setPassword(txtPassword->text())) {

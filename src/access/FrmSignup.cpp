@@ -26,7 +26,9 @@ FrmSignup::FrmSignup()
     connect(Text1, &QLineEdit::returnPressed, Command1, &QPushButton::click);
 }
 
-void FrmSignup::Form_Load() { loadMainSkin(Skin1, this); }
+void FrmSignup::Form_Load() {
+    loadMainSkin(Skin1, this);
+}
 
 void FrmSignup::Command1_Click() {
     if (Text1->text().isEmpty()) {

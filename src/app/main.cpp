@@ -1,6 +1,77 @@
+#include "access/FrmPasswordSetting.h"
+#include "access/FrmSignup.h"
+#include "platform/AppDir.h"
+#include "platform/Config.h"
+#include "platform/DriveTable.h"
+#include "protect/FrmProSet.h"
+#include "shell/AppFont.h"
+#include "shell/Form1.h"
+#include "shell/Forms.h"
+#include "shell/FrmWelcome.h"
+
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// Saves a picture of the screen (or, where the platform cannot grab it, of the top window)
+// and ends the program: lets the demo show what a user would see.
+void scheduleScreenshot(const QString& file, int delayMs) {
+    QTimer::singleShot(delayMs, [file] {
+        QPixmap picture;
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            picture = screen->grabWindow(0);
+        if (picture.isNull()) {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isVisible()) {
+                    picture = window->grab();
+                    break;
+                }
+            }
+        }
+        const bool saved = !picture.isNull() && picture.save(file);
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Orvalin"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Orvalin web content filter: front-end"));
+    parser.addHelpOption();
+    const QCommandLineOption appDirOption(QStringLiteral("app-dir"),
+                                          QStringLiteral("Application folder to run on."),
+                                          QStringLiteral("DIR"));
+    const QCommandLineOption screenshotOption(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Save a picture of the first window and exit."), QStringLiteral("FILE"));
+    parser.addOption(appDirOption);
+    parser.addOption(screenshotOption);
+    parser.process(app);
+
+    if (parser.isSet(appDirOption))
+        platform::setAppDir(parser.value(appDirOption));
+    platform::setConfig(platform::loadConfig(platform::appPath(QStringLiteral("\\orvalin.ini"))));
+    platform::setDriveTable(platform::systemDriveTable(platform::config().drives));
+    applyProgramFont(app);
+
+    setLoginOpener([] { Forms::show<FrmSignup>(); });
+    FrmProSet::registerWithMainWindow();
+    Form1::setOpener(Form1Target::PasswordSetting, [] { Forms::show<FrmPasswordSetting>(); });
+    Forms::setQuitWhenEmpty(true);
+    if (parser.isSet(screenshotOption))
+        scheduleScreenshot(parser.value(screenshotOption), 1500);
+
+    Forms::get<FrmWelcome>();
+    if (Forms::loadedCount() == 0)
+        return 0;
+    return app.exec();
 }

@@ -12,8 +12,8 @@
 
 namespace {
 
-const QString qlm1 = QStringLiteral(
-    "错误\r\n描述：未检测到可读入的USB设备，请确认后重试。\r\n错误代码：QLM0*0001");
+const QString qlm1 =
+    QStringLiteral("错误\r\n描述：未检测到可读入的USB设备，请确认后重试。\r\n错误代码：QLM0*0001");
 const QString qlm2 =
     QStringLiteral("错误\r\n描述：非先前确定的USB移动存储设备\r\n错误代码：QLM0*0002");
 const QString qlm3 =

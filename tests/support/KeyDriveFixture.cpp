@@ -22,8 +22,8 @@ KeyDriveFixture::~KeyDriveFixture() {
 QString KeyDriveFixture::addDrive(QChar letter, bool removable) {
     const QString path = m_drives.filePath(QString(letter));
     QDir().mkpath(path);
-    m_entries.insert(QString(letter), path + (removable ? QStringLiteral(",removable")
-                                                        : QStringLiteral(",fixed")));
+    m_entries.insert(QString(letter),
+                     path + (removable ? QStringLiteral(",removable") : QStringLiteral(",fixed")));
     apply();
     return path;
 }
