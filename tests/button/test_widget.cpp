@@ -5,31 +5,12 @@
 #include "button/mxbutton.h"
 #include "platform/MessageBox.h"
 #include "platform/UrlOpener.h"
+#include "support/Recorders.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QtTest>
-
-namespace {
-
-struct BoxRecorder : platform::MessageBoxPresenter {
-    QList<platform::MsgBoxRequest> shown;
-    platform::MsgResult show(const platform::MsgBoxRequest& r) override {
-        shown << r;
-        return platform::MsgResult::Ok;
-    }
-};
-
-struct UrlRecorder : platform::UrlOpener {
-    QStringList opened;
-    bool open(const QString& address) override {
-        opened << address;
-        return true;
-    }
-};
-
-} // namespace
 
 class TestWidget : public QObject {
     Q_OBJECT
@@ -123,15 +104,11 @@ void TestWidget::savesExtentAndProperties() {
 }
 
 void TestWidget::publicMethods() {
-    BoxRecorder boxes;
+    MessageBoxRecorder boxes;
     UrlRecorder urls;
-    platform::setMessageBoxPresenter(&boxes);
-    platform::setUrlOpener(&urls);
     mxbutton button;
     button.About();
     button.OpenWebsite(QStringLiteral("http://127.0.0.1/tousu"));
-    platform::setMessageBoxPresenter(nullptr);
-    platform::setUrlOpener(nullptr);
 
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.shown[0].title, QStringLiteral("About"));

@@ -9,8 +9,8 @@
 #include "shell/Forms.h"
 #include "shell/FrmErrorMsg.h"
 #include "support/HubAppFolder.h"
-#include "support/HubHttpServer.h"
-#include "support/HubRecorders.h"
+#include "support/HttpServerProcess.h"
+#include "support/Recorders.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,7 +42,7 @@ class TestProtection : public QObject {
     Q_OBJECT
 
     QTemporaryDir webRoot_;
-    std::unique_ptr<HubHttpServer> web_;
+    std::unique_ptr<HttpServerProcess> web_;
     std::unique_ptr<HubAppFolder> app_;
     std::unique_ptr<QTemporaryDir> drive_;
     std::unique_ptr<HubProcView> procView_;
@@ -76,8 +76,8 @@ class TestProtection : public QObject {
 
 private slots:
     void initTestCase() {
-        web_ = std::make_unique<HubHttpServer>(webRoot_.path());
-        QVERIFY(web_->isRunning());
+        web_ = std::make_unique<HttpServerProcess>();
+        QVERIFY2(web_->start(webRoot_.path()), qPrintable(web_->errorString()));
         platform::Config config;
         config.webHost = web_->host();
         config.networkTimeoutMs = 2000;
@@ -171,7 +171,7 @@ private slots:
         QVERIFY(writePairFile(pairFile));
         auto engine = runEngine();
         QVERIFY(engine);
-        HubMessageBoxRecorder boxes;
+        MessageBoxRecorder boxes;
         // Leftovers of an earlier password change in the same run must not leak in.
         ModEncrypt::PlainText = QStringLiteral("secret-password");
         ModEncrypt::KeyText = QStringLiteral("123456");
@@ -182,7 +182,7 @@ private slots:
             QTest::mouseClick(form.Command1, Qt::LeftButton);
             QCOMPARE(app_->readFile(QStringLiteral("\\stop.mv")), flag);
             QCOMPARE(app_->readFile(QStringLiteral("\\mavo\\encrypt\\stop.mv")), flag);
-            QVERIFY(boxes.boxes.isEmpty());
+            QVERIFY(boxes.shown.isEmpty());
             QVERIFY(Forms::isLoaded<FrmErrorMsg>());
             auto& popup = Forms::get<FrmErrorMsg>();
             QCOMPARE(popup.lblErrorTitle->text(), QStringLiteral("关闭指令已下达"));
@@ -222,15 +222,15 @@ private slots:
         QVERIFY(app_->writeFile(QStringLiteral("\\mavo\\encrypt\\stop.mv"), "222\r\n"));
         auto engine = runEngine();
         QVERIFY(engine);
-        HubMessageBoxRecorder boxes;
+        MessageBoxRecorder boxes;
         FrmProSet& form = openProtection();
         QTest::mouseClick(form.Command1, Qt::LeftButton);
 
-        QCOMPARE(boxes.boxes.size(), 1);
-        QCOMPARE(boxes.boxes[0].text, text);
-        QCOMPARE(boxes.boxes[0].title, QStringLiteral("错误"));
-        QCOMPARE(int(boxes.boxes[0].icon), icon);
-        QCOMPARE(boxes.boxes[0].buttons, platform::MsgButtons::Ok);
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].text, text);
+        QCOMPARE(boxes.shown[0].title, QStringLiteral("错误"));
+        QCOMPARE(int(boxes.shown[0].icon), icon);
+        QCOMPARE(boxes.shown[0].buttons, platform::MsgButtons::Ok);
         QCOMPARE(app_->readFile(QStringLiteral("\\stop.mv")), QByteArray("111\r\n"));
         QCOMPARE(app_->readFile(QStringLiteral("\\mavo\\encrypt\\stop.mv")), QByteArray("222\r\n"));
         QVERIFY(!Forms::isLoaded<FrmErrorMsg>());
@@ -266,14 +266,14 @@ private slots:
             QVERIFY(QDir().mkpath(app_->filePath(blocked) + QStringLiteral("/occupied")));
         auto engine = runEngine();
         QVERIFY(engine);
-        HubMessageBoxRecorder boxes;
+        MessageBoxRecorder boxes;
         FrmProSet& form = openProtection();
         QTest::mouseClick(form.Command1, Qt::LeftButton);
 
         QCOMPARE(app_->readFile(QStringLiteral("\\stop.mv")), appCopy);
         QCOMPARE(app_->readFile(QStringLiteral("\\mavo\\encrypt\\stop.mv")), keyStoreCopy);
         QCOMPARE(Forms::get<FrmErrorMsg>().lblErrorTitle->text(), headline);
-        QVERIFY(boxes.boxes.isEmpty());
+        QVERIFY(boxes.shown.isEmpty());
         QVERIFY(Forms::isLoaded<Form1>() && !Forms::isLoaded<FrmProSet>());
     }
 
@@ -293,7 +293,7 @@ private slots:
         if (enginePresent)
             QVERIFY(app_->installEngine());
         useDrive(false); // switching on needs no key drive
-        HubMessageBoxRecorder boxes;
+        MessageBoxRecorder boxes;
         FrmProSet& form = openProtection();
         QCOMPARE(form.Command1->text(), kSwitchOn);
         QTest::mouseClick(form.Command1, Qt::LeftButton);
@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(popup.lblErrorC->text(),
                  QStringLiteral(
                      "尊敬的用户：\r\n开启Orvalin的指令已经成功下达，监控将在数秒内自动启动。"));
-        QVERIFY(boxes.boxes.isEmpty());
+        QVERIFY(boxes.shown.isEmpty());
         QVERIFY(Forms::isLoaded<Form1>() && !Forms::isLoaded<FrmProSet>());
         if (enginePresent) {
             // The started engine notes its pid beside itself; it must be our engine process.

@@ -5,8 +5,8 @@
 #include "shell/Forms.h"
 #include "shell/FrmWelcome.h"
 #include "support/HubAppFolder.h"
-#include "support/HubHttpServer.h"
-#include "support/HubRecorders.h"
+#include "support/HttpServerProcess.h"
+#include "support/Recorders.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,15 +35,15 @@ class TestForm1 : public QObject {
     Q_OBJECT
 
     QTemporaryDir webRoot_;
-    std::unique_ptr<HubHttpServer> web_;
+    std::unique_ptr<HttpServerProcess> web_;
     std::unique_ptr<HubAppFolder> app_;
 
     Form1& loadMainWindow() { return Forms::show<Form1>(); }
 
 private slots:
     void initTestCase() {
-        web_ = std::make_unique<HubHttpServer>(webRoot_.path());
-        QVERIFY(web_->isRunning());
+        web_ = std::make_unique<HttpServerProcess>();
+        QVERIFY2(web_->start(webRoot_.path()), qPrintable(web_->errorString()));
         platform::Config config;
         config.webHost = web_->host();
         config.networkTimeoutMs = 2000;
@@ -201,18 +201,18 @@ private slots:
     void bannerOpensTheAdvertisedAddress() {
         QFETCH(QString, address);
         QFETCH(QStringList, opened);
-        HubUrlRecorder urls;
+        UrlRecorder urls;
         FrmWelcome::setADURL(address);
         Form1& form = loadMainWindow();
         QTest::mouseClick(form.Picture2, Qt::LeftButton);
-        QCOMPARE(urls.addresses, opened);
+        QCOMPARE(urls.opened, opened);
     }
 
     void complaintOpensTheWebHostPage() {
-        HubUrlRecorder urls;
+        UrlRecorder urls;
         Form1& form = loadMainWindow();
         form.candc->trigger();
-        QCOMPARE(urls.addresses, QStringList{"http://" + web_->host() + "/tousu"});
+        QCOMPARE(urls.opened, QStringList{"http://" + web_->host() + "/tousu"});
         QVERIFY(Forms::isLoaded<Form1>());
     }
 
@@ -229,14 +229,14 @@ private slots:
             QFile::setPermissions(app_->filePath("\\uguide.exe"),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
-        HubMessageBoxRecorder boxes;
+        MessageBoxRecorder boxes;
         Form1& form = loadMainWindow();
         form.cmdU->trigger();
-        QCOMPARE(boxes.boxes.size(), 1);
-        QCOMPARE(boxes.boxes[0].text, QStringLiteral("卸载操作完成，部分操作将在您重启后完成！"));
-        QCOMPARE(boxes.boxes[0].title, QStringLiteral("Orvalin"));
-        QCOMPARE(boxes.boxes[0].icon, platform::MsgIcon::None);
-        QCOMPARE(boxes.boxes[0].buttons, platform::MsgButtons::Ok);
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown[0].text, QStringLiteral("卸载操作完成，部分操作将在您重启后完成！"));
+        QCOMPARE(boxes.shown[0].title, QStringLiteral("Orvalin"));
+        QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::None);
+        QCOMPARE(boxes.shown[0].buttons, platform::MsgButtons::Ok);
         QVERIFY(Forms::isLoaded<Form1>());
         if (helperPresent)
             QTRY_VERIFY(app_->exists(QStringLiteral("\\uguide.ran")));

@@ -89,6 +89,13 @@ QStringList HttpServerProcess::requests() const {
     return lines;
 }
 
+QStringList HttpServerProcess::requestedPaths() const {
+    QStringList paths;
+    for (const QString& request : requests())
+        paths << request.section(QLatin1Char(' '), 1, 1).section(QLatin1Char('?'), 0, 0);
+    return paths;
+}
+
 void HttpServerProcess::clearRequests() {
     QFile::remove(m_logFile);
 }

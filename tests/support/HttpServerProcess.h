@@ -30,6 +30,8 @@ public:
     // Requests served so far, oldest first, each as "GET /path?query".
     QStringList requests() const;
     void clearRequests();
+    // The same, as paths alone ("/tessal/view.htm").
+    QStringList requestedPaths() const;
 
     // Path of the server script, for callers that run it themselves (benchmarks).
     static QString scriptPath();
