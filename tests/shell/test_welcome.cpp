@@ -1,0 +1,156 @@
+#include "platform/AppDir.h"
+#include "platform/Config.h"
+#include "platform/FileAttributes.h"
+#include "shell/Forms.h"
+#include "shell/FrmWelcome.h"
+#include "support/HttpServerProcess.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+int loginOpened = 0;
+
+void writeFile(const QString& path, const QByteArray& content, bool executable = false) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.close();
+    if (executable)
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
+} // namespace
+
+class TestWelcome : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir webRoot_;
+    HttpServerProcess web_;
+    QTemporaryDir app_;
+
+    void useWebHost(const QString& host, int timeoutMs = 2000) {
+        platform::Config config;
+        config.webHost = host;
+        config.networkTimeoutMs = timeoutMs;
+        platform::setConfig(config);
+    }
+
+    void serveLink(const QByteArray& body) {
+        writeFile(webRoot_.filePath(QStringLiteral("ad/tessal/url.txt")), body);
+    }
+
+    void runStartup() {
+        Forms::get<FrmWelcome>();
+        QVERIFY(!Forms::isLoaded<FrmWelcome>()); // unloads itself
+        Forms::flushUnloaded();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(web_.start(webRoot_.path()), qPrintable(web_.errorString()));
+        platform::setAppDir(app_.path());
+        setLoginOpener([] { ++loginOpened; });
+    }
+
+    void init() {
+        FrmWelcome::setADURL(QString());
+        loginOpened = 0;
+        useWebHost(web_.host());
+    }
+
+    void cleanupTestCase() {
+        setLoginOpener(nullptr);
+        platform::setConfig({});
+        platform::setAppDir(QString());
+    }
+
+    void linkTextKeptExactly() {
+        serveLink("http://ads.example/spring?id=7\r\n");
+        runStartup();
+        QCOMPARE(FrmWelcome::ADURL(), QStringLiteral("http://ads.example/spring?id=7\r\n"));
+        QCOMPARE(loginOpened, 1);
+        QVERIFY(web_.requestedPaths().contains(QStringLiteral("/ad/tessal/url.txt")));
+    }
+
+    void notFoundPageGivesWebRoot() {
+        QStringEncoder gbk("GBK");
+        serveLink("<html><body>" + QByteArray(gbk.encode(QStringLiteral("无法找到该页"))) +
+                  "</body></html>");
+        runStartup();
+        QCOMPARE(FrmWelcome::ADURL(), QStringLiteral("http://") + web_.host());
+    }
+
+    void missingLinkFileLeavesAddressEmpty() {
+        QFile::remove(webRoot_.filePath(QStringLiteral("ad/tessal/url.txt")));
+        runStartup(); // a 404 page without the marker is no address
+        QCOMPARE(FrmWelcome::ADURL(), QString());
+        QCOMPARE(loginOpened, 1);
+    }
+
+    void deadOrSilentHostDoesNotHoldStartup_data() {
+        QTest::addColumn<bool>("listening");
+        QTest::newRow("nothing listening") << false;
+        QTest::newRow("accepts, never answers") << true;
+    }
+    void deadOrSilentHostDoesNotHoldStartup() {
+        QFETCH(bool, listening);
+        QTcpServer blackHole; // the kernel completes connections; nobody ever reads them
+        QVERIFY(blackHole.listen(QHostAddress::LocalHost));
+        const quint16 port = blackHole.serverPort();
+        if (!listening)
+            blackHole.close();
+        useWebHost(QStringLiteral("127.0.0.1:%1").arg(port), 800);
+        FrmWelcome::setADURL(QStringLiteral("kept"));
+        QElapsedTimer clock;
+        clock.start();
+        runStartup();
+        QVERIFY2(clock.elapsed() < 5000, "the link fetch ignored its time-out");
+        QCOMPARE(FrmWelcome::ADURL(), QStringLiteral("kept"));
+        QCOMPARE(loginOpened, 1);
+    }
+
+    void fileStepsRespectHiddenFiles() {
+        serveLink("http://x.example/");
+        const QString marker = app_.filePath(QStringLiteral("kwpx-ran"));
+        const QByteArray script = "#!/bin/sh\ntouch \"$(dirname \"$0\")/kwpx-ran\"\n";
+        writeFile(app_.filePath(QStringLiteral("unins000.exe")), "old uninstaller");
+        writeFile(app_.filePath(QStringLiteral("guide.exe")), "old guide");
+        writeFile(app_.filePath(QStringLiteral("KWPX.exe")), script, true);
+        runStartup();
+        QVERIFY(!QFile::exists(app_.filePath(QStringLiteral("unins000.exe"))));
+        QVERIFY(!QFile::exists(app_.filePath(QStringLiteral("guide.exe"))));
+        QTRY_VERIFY(QFile::exists(marker)); // started for real, not waited for
+
+        // Hidden files count as absent: neither deleted nor started.
+        QFile::remove(marker);
+        for (const char* name : {"unins000.exe", "KWPX.exe"}) {
+            const QString path = app_.filePath(QString::fromLatin1(name));
+            writeFile(path, script, true);
+            QString error;
+            if (!platform::setDosAttributes(path, {true, false}, &error))
+                QSKIP(qPrintable("this file system keeps no DOS attributes: " + error));
+        }
+        runStartup();
+        QVERIFY(QFile::exists(app_.filePath(QStringLiteral("unins000.exe"))));
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(marker));
+    }
+
+    void versionLabel() {
+        serveLink("");
+        auto& welcome = Forms::get<FrmWelcome>();
+        QCOMPARE(welcome.lblVer->text(), QStringLiteral("2.0.74"));
+        Forms::flushUnloaded();
+    }
+};
+
+QTEST_MAIN(TestWelcome)
+#include "test_welcome.moc"
