@@ -25,8 +25,9 @@ constexpr quint32 SysButtonText = 0x80000012;
 constexpr quint32 SysInfoBackground = 0x80000018;
 constexpr quint32 InvalidColor = 0xFFFFFFFF;
 
-// The drawing's colour translation (one fixed system colour table), so that stored defaults
-// and drawing agree. A value that cannot be translated gives InvalidColor.
+// System colours come from one fixed table, shared with the drawing, so that stored defaults
+// and drawing agree on every machine. A system colour outside the table, or any value that is
+// neither a literal nor a system colour, translates to InvalidColor.
 quint32 translateColor(quint32 oleColor);
 
 // Rectangle as left, top, right, bottom (right and bottom exclusive), like the layout
@@ -193,7 +194,9 @@ public:
     bool parentActive = false;
     bool spaceDown = false;
     mx::MouseDownArgs lastMouseDown;
-    bool handCursor = false; // the system hand cursor was found for HandPointer
+    bool handCursor = false;         // the system hand cursor was found for HandPointer
+    QPointer<QObject> parentWindow;  // the window holding the control, taken at load
+    QPointer<QObject> tooltipWindow; // the control's current tooltip window, or none
     bool isNT = true;
     bool canTrackLeave = false;
     bool canTrackLeaveCommon = false;

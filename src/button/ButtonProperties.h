@@ -48,7 +48,8 @@ class ButtonPropertyFile {
 public:
     QStringList names() const;
     bool contains(const QString& name) const;
-    // The bag of a control, created empty (and appended) when missing.
+    // The bag of a control, created empty (and appended) when missing. The reference stays
+    // valid until the next control is added.
     ButtonPropertyBag& control(const QString& name);
     ButtonPropertyBag bag(const QString& name) const;
 

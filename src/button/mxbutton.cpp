@@ -1,6 +1,7 @@
 #include "button/mxbutton.h"
 
 #include "button/ButtonProperties.h"
+#include "button/ButtonRenderer.h"
 #include "platform/MessageBox.h"
 #include "platform/UrlOpener.h"
 
@@ -11,11 +12,6 @@
 #include <QPixmap>
 
 #include <cmath>
-
-#if __has_include("button/ButtonRenderer.h")
-#include "button/ButtonRenderer.h"
-#define MXBUTTON_HAS_RENDERER 1
-#endif
 
 namespace {
 
@@ -85,6 +81,7 @@ void mxbutton::initNew(const QString& displayName) {
 void mxbutton::readProperties(const ButtonPropertyBag& bag) {
     m_model.width = width();
     m_model.height = height();
+    m_model.parentWindow = window();
     m_model.readProperties(bag);
 }
 
@@ -108,25 +105,19 @@ QSize mxbutton::sizeFromExtent(const ButtonPropertyBag& bag) {
 }
 
 void mxbutton::Redraw() {
-    const QSize client = size();
-    if (m_surface.size() != client)
-        m_surface = QImage(client.expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
-    m_model.width = client.width();
-    m_model.height = client.height();
-#ifdef MXBUTTON_HAS_RENDERER
+    m_model.width = width();
+    m_model.height = height();
     ::Redraw(m_model, m_surface);
-#else
-    m_surface.fill(Qt::transparent); // drawing arrives with the renderer
-#endif
+    // Painters may hand the window a new region while drawing.
+    if (mask() != m_model.windowRegion)
+        setMask(m_model.windowRegion);
     update();
 }
 
 void mxbutton::rebuildRegion() {
-#ifdef MXBUTTON_HAS_RENDERER
+    m_model.width = width();
+    m_model.height = height();
     m_model.windowRegion = BuildRegion(m_model);
-#else
-    m_model.windowRegion = QRegion(rect());
-#endif
     setMask(m_model.windowRegion);
 }
 
