@@ -1,7 +1,5 @@
 #include "button/ButtonColors.h"
 
-#include "button/ButtonModel.h"
-
 #include <QApplication>
 #include <QStyle>
 
@@ -23,7 +21,8 @@ int clampChannel(int v) {
 
 } // namespace
 
-// The one system colour table lives with the model, whose stored defaults use it too.
+// The one system colour table is the model's, behind mx::translateColor, so stored defaults
+// and drawing agree.
 Color SystemColor(int index) {
     if (index < 0 || index > 0xFF)
         return kInvalidColor;

@@ -217,9 +217,8 @@ QRegion RoundRectRegion(int w, int h, int ellipse) {
 
 QImage makeSurface(int w, int h) {
     QImage surface(std::max(w, 0), std::max(h, 0), QImage::Format_ARGB32);
-    constexpr int kDotsPerMeterAt96Dpi = 3780;
-    surface.setDotsPerMeterX(kDotsPerMeterAt96Dpi);
-    surface.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
+    surface.setDotsPerMeterX(kSurfaceDotsPerMeter);
+    surface.setDotsPerMeterY(kSurfaceDotsPerMeter);
     surface.fill(toRgb(SystemColor(syscolor::ButtonFace)));
     return surface;
 }

@@ -50,6 +50,10 @@ void DrawFocusRect(QImage& surface, const Rect& box);
 // (3 cuts one pixel per corner, 4 cuts three); below 3 the rectangle stays whole.
 QRegion RoundRectRegion(int w, int h, int ellipse);
 
+// Resolution of every surface (96 dots per inch), so font point sizes come out in the pixels
+// the control was designed with.
+constexpr int kSurfaceDotsPerMeter = 3780;
+
 // A new surface for a control of w x h pixels, at 96 dots per inch so point sizes of fonts
 // come out in the pixels the control was designed with.
 QImage makeSurface(int w, int h);

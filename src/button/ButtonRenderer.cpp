@@ -56,6 +56,9 @@ void Redraw(ButtonModel& model, QImage& surface) {
         surface = mx::makeSurface(model.width, model.height);
     else
         surface.fill(mx::toRgb(mx::SystemColor(mx::syscolor::ButtonFace)));
+    // Text is measured at 96 dots per inch; the surface must draw it at the same size.
+    surface.setDotsPerMeterX(mx::kSurfaceDotsPerMeter);
+    surface.setDotsPerMeterY(mx::kSurfaceDotsPerMeter);
     model.buttonRect = {0, 0, model.width, model.height};
     if (model.windowRegion.isEmpty())
         model.windowRegion = BuildRegion(model);

@@ -1,5 +1,7 @@
 #include "button/ButtonText.h"
 
+#include "button/ButtonDraw.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -11,8 +13,8 @@ namespace {
 QFontMetrics metricsFor(const QFont& font) {
     static const QImage reference = [] {
         QImage image(1, 1, QImage::Format_ARGB32);
-        image.setDotsPerMeterX(3780);
-        image.setDotsPerMeterY(3780);
+        image.setDotsPerMeterX(kSurfaceDotsPerMeter);
+        image.setDotsPerMeterY(kSurfaceDotsPerMeter);
         return image;
     }();
     return QFontMetrics(font, &reference);

@@ -1,4 +1,5 @@
 #include "button/ButtonDraw.h"
+#include "button/MarlettGlyphs.h"
 
 #include <QtTest>
 
@@ -42,6 +43,9 @@ private slots:
     void focusRectInvertsEveryOtherPixel();
     void roundRectRegion_data();
     void roundRectRegion();
+    void symbolGlyphsStayInTheirCell();
+    void arrowGlyphsPointTheirWay_data();
+    void arrowGlyphsPointTheirWay();
 };
 
 void TestDraw::lineExcludesEndPoint_data() {
@@ -210,6 +214,56 @@ void TestDraw::roundRectRegion() {
     for (const QPoint& p : inside)
         QVERIFY2(r.contains(p), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
     QCOMPARE(r.boundingRect(), QRect(0, 0, 10, 6));
+}
+
+void TestDraw::symbolGlyphsStayInTheirCell() {
+    for (char16_t c :
+         {u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u't', u'u', u'w', u'x'}) {
+        QImage s = blank(40, 40);
+        QVERIFY(hasSymbolGlyph(QChar(c)));
+        drawSymbolGlyph(s, QChar(c), 10, 10, 0x000000);
+        const QStringList pixels = painted(s);
+        QVERIFY2(!pixels.isEmpty(), qPrintable(QString(QChar(c))));
+        for (const QString& p : pixels) {
+            const int x = p.section(',', 0, 0).toInt(), y = p.section(',', 1).toInt();
+            QVERIFY(x >= 10 && x < 25 && y >= 10 && y < 10 + kSymbolCellHeight);
+        }
+    }
+    QImage s = blank(20, 20);
+    QVERIFY(!hasSymbolGlyph(QChar('-')));
+    drawSymbolGlyph(s, QChar('-'), 0, 0, 0x000000);
+    QVERIFY(painted(s).isEmpty());
+}
+
+void TestDraw::arrowGlyphsPointTheirWay_data() {
+    QTest::addColumn<QChar>("glyph");
+    QTest::addColumn<bool>("vertical"); // the arrow's spans run across rows, else across columns
+    QTest::addColumn<bool>("growing");  // spans grow along the drawing direction
+    QTest::newRow("3 left") << QChar('3') << false << true;
+    QTest::newRow("4 right") << QChar('4') << false << false;
+    QTest::newRow("5 up") << QChar('5') << true << true;
+    QTest::newRow("6 down") << QChar('6') << true << false;
+}
+
+void TestDraw::arrowGlyphsPointTheirWay() {
+    QFETCH(QChar, glyph);
+    QFETCH(bool, vertical);
+    QFETCH(bool, growing);
+    QImage s = blank(20, 20);
+    drawSymbolGlyph(s, glyph, 0, 0, 0x000000);
+    QList<int> spans;
+    for (int i = 0; i < 20; ++i) {
+        int n = 0;
+        for (int j = 0; j < 20; ++j)
+            n += (vertical ? pixelAt(s, j, i) : pixelAt(s, i, j)) == 0x000000;
+        if (n > 0)
+            spans << n;
+    }
+    QCOMPARE(spans.size(), 4);
+    QList<int> expected = {1, 3, 5, 7};
+    if (!growing)
+        std::reverse(expected.begin(), expected.end());
+    QCOMPARE(spans, expected);
 }
 
 QTEST_GUILESS_MAIN(TestDraw)

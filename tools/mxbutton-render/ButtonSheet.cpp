@@ -87,7 +87,7 @@ QImage renderGallery() {
          {"Caption=Save &As", "PictureNormal=" + picturePath, "DropDownSymbol=6",
           "PictureShadow=True"}},
     };
-    const int bw = 112, bh = 36, labelW = 150, headerH = 20, gap = 6;
+    const int bw = 112, bh = 36, labelW = 172, headerH = 20, gap = 6;
     const int rows = int(std::size(kStyles)) * int(variants.size());
     QImage sheet(labelW + int(columns.size()) * (bw + gap) + gap, headerH + rows * (bh + gap) + gap,
                  QImage::Format_ARGB32);
