@@ -17,21 +17,24 @@
 
 namespace {
 
-// Saves a picture of the screen (or, where the platform cannot grab it, of the top window)
-// and ends the program: lets the demo show what a user would see.
+// Saves a picture of the first window on the screen (or, where the platform cannot grab the
+// screen, of the window alone) and ends the program: lets the demo show what a user sees.
 void scheduleScreenshot(const QString& file, int delayMs) {
     QTimer::singleShot(delayMs, [file] {
         QPixmap picture;
-        if (QScreen* screen = QGuiApplication::primaryScreen())
-            picture = screen->grabWindow(0);
-        if (picture.isNull()) {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (window->isVisible()) {
-                    picture = window->grab();
-                    break;
-                }
-            }
+        QWidget* window = QApplication::activeWindow();
+        for (QWidget* candidate : QApplication::topLevelWidgets()) {
+            if (!window && candidate->isVisible())
+                window = candidate;
         }
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            // The window with a margin of desktop around it, as a user would see it.
+            const QRect area =
+                window ? window->frameGeometry().adjusted(-24, -24, 24, 24) : screen->geometry();
+            picture = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        }
+        if (picture.isNull() && window)
+            picture = window->grab();
         const bool saved = !picture.isNull() && picture.save(file);
         QCoreApplication::exit(saved ? 0 : 1);
     });

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 
 #include <map>
 
@@ -38,6 +40,28 @@ Form* find(std::type_index type) {
 
 void add(std::type_index type, Form* form) {
     registry().loaded[type] = form;
+}
+
+// A window the program did not place opens in the middle of the screen's work area, as the
+// windows were designed to; a window manager may still place it otherwise.
+void centreIfUnplaced(Form* form) {
+    if (form->isVisible() || form->testAttribute(Qt::WA_Moved))
+        return;
+    const QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = form->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    form->move(frame.topLeft());
+}
+
+// Topmost windows stay above the ones shown after them even where no window manager
+// enforces the hint.
+void keepTopmostAbove() {
+    for (const auto& [type, form] : registry().loaded) {
+        if (form && form->isVisible() && form->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            form->raise();
+    }
 }
 
 } // namespace detail

@@ -14,6 +14,8 @@ namespace Forms {
 namespace detail {
 Form* find(std::type_index type);
 void add(std::type_index type, Form* form);
+void centreIfUnplaced(Form* form);
+void keepTopmostAbove();
 } // namespace detail
 
 template <class T> bool isLoaded() {
@@ -34,9 +36,11 @@ template <class T> T& get() {
 template <class T> T& show() {
     T& form = get<T>();
     if (isLoaded<T>()) {
+        detail::centreIfUnplaced(&form);
         form.show();
         form.raise();
         form.activateWindow();
+        detail::keepTopmostAbove();
     }
     return form;
 }
