@@ -1,5 +1,6 @@
 #include "protect/FrmProSet.h"
 
+#include "access/AccessMessages.h"
 #include "access/ModEncrypt.h"
 #include "platform/AnsiText.h"
 #include "platform/AppDir.h"
@@ -26,11 +27,6 @@ const QString kStopFlag = QStringLiteral("\\stop.mv");
 const QString kSafePicture = QStringLiteral("\\imgs\\state_safe.jpg");
 const QString kDangerPicture = QStringLiteral("\\imgs\\state_danger.jpg");
 const QString kCrLf = QStringLiteral("\r\n");
-
-QString codedMessage(const QString& description, const QString& code) {
-    return QStringLiteral("错误") + kCrLf + QStringLiteral("描述：") + description + kCrLf +
-           QStringLiteral("错误代码：") + code;
-}
 
 } // namespace
 
@@ -118,14 +114,15 @@ void FrmProSet::switchOff() {
     ModEncrypt::FindKeyDrive();
     if (ModEncrypt::KeyDrive.isEmpty()) {
         platform::msgBox(
-            codedMessage(QStringLiteral("未检测到可读入的USB设备，无法结束控制。请确认后重试！"),
-                         QStringLiteral("QLM0*0002")),
+            AccessMessages::coded(
+                QStringLiteral("未检测到可读入的USB设备，无法结束控制。请确认后重试！"),
+                QStringLiteral("QLM0*0002")),
             QStringLiteral("错误"), platform::MsgIcon::Exclamation);
         return;
     }
     if (!platform::fileExists(ModEncrypt::pairFilePath())) {
-        platform::msgBox(codedMessage(QStringLiteral("非先前确定的USB移动存储设备"),
-                                      QStringLiteral("QLM0*0002")),
+        platform::msgBox(AccessMessages::coded(QStringLiteral("非先前确定的USB移动存储设备"),
+                                               QStringLiteral("QLM0*0002")),
                          QStringLiteral("错误"), platform::MsgIcon::Critical);
         return;
     }

@@ -1,5 +1,5 @@
-#include "FileSizeLimit.h"
 #include "KeyStoreFixture.h"
+#include "support/FileSizeLimit.h"
 
 #include "access/KeyFiles.h"
 #include "access/ModEncrypt.h"
