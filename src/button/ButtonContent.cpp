@@ -209,7 +209,7 @@ BlendSettings blendSettings(const ButtonModel& m) {
 
 // Blends w x h source pixels onto the surface at (x, y); pixels off the surface are skipped.
 void blendBlock(QImage& surface, const QImage& source, int x, int y, const BlendSettings& s,
-                std::optional<Color> silhouette, bool useAlpha, bool useMask, QRgb maskRgb) {
+                std::optional<Color> silhouette, bool useAlpha, bool useMask, Color mask) {
     const int w = source.width(), h = source.height();
     if (w == 0 || h == 0)
         return;
@@ -226,7 +226,8 @@ void blendBlock(QImage& surface, const QImage& source, int x, int y, const Blend
             int l = s.opacity;
             if (useAlpha) {
                 l = (qAlpha(p) * s.opacity) / 255;
-            } else if (useMask && (p & 0x00FFFFFFu) == (maskRgb & 0x00FFFFFFu)) {
+            } else if (useMask && fromRgb(p) == mask) {
+                // An untranslatable mask colour (0xFFFFFFFF) matches no pixel.
                 continue;
             }
             QRgb& d = dst[px];
@@ -321,7 +322,6 @@ void DrawPicture(ButtonModel& m, QImage& surface, const Rect& at, std::optional<
     const bool icon = isIconPicture(picture);
     const Color mask = icon ? TranslateColor(0xC0C0C0) : TranslateColor(m.maskColor());
     const bool useMask = m.useMaskColor();
-    const QRgb maskRgb = toRgb(mask);
     if (icon) {
         // An icon is first drawn over the mask colour, so its transparent parts take it.
         QImage flat(m.pictureWidth, m.pictureHeight, QImage::Format_RGB32);
@@ -329,13 +329,13 @@ void DrawPicture(ButtonModel& m, QImage& surface, const Rect& at, std::optional<
         QPainter p(&flat);
         p.drawImage(QRect(0, 0, m.pictureWidth, m.pictureHeight), picture);
         p.end();
-        blendBlock(surface, flat, at.left, at.top, settings, silhouette, false, useMask, maskRgb);
+        blendBlock(surface, flat, at.left, at.top, settings, silhouette, false, useMask, mask);
     } else if (picture.hasAlphaChannel()) {
         blendBlock(surface, picture.convertToFormat(QImage::Format_ARGB32), at.left, at.top,
                    settings, silhouette, true, false, 0);
     } else {
         blendBlock(surface, picture.convertToFormat(QImage::Format_RGB32), at.left, at.top,
-                   settings, silhouette, false, useMask, maskRgb);
+                   settings, silhouette, false, useMask, mask);
     }
 }
 

@@ -124,6 +124,9 @@ void TestContent::pictureBlends_data() {
         << filled(rgb32, qRgb(0xE0, 0xE0, 0xE0)) << QStringList{"UseMaskColor=False"} << in
         << 0xE0E0E0u;
     QTest::newRow("own mask colour") << red << QStringList{"MaskColor=0x0000FF"} << in << 0xFFFFFFu;
+    QTest::newRow("untranslatable mask colour masks nothing")
+        << filled(rgb32, qRgb(255, 255, 255))
+        << QStringList{"BackColor=0x000000", "MaskColor=0x80000099"} << in << 0xFFFFFFu;
     QTest::newRow("brighten while hot")
         << grey100 << QStringList{"PictureEffectOnOver=Brighten", "state=Hot"} << in
         << makeColor(114, 114, 114);
