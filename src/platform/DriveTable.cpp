@@ -75,11 +75,14 @@ DriveType removableType(const BlockDevice& device) {
 
     if (diskName.startsWith(QLatin1String("sr")))
         return DriveType::CdRom;
+    // SD cards carry no removable flag; a soldered-in eMMC (type "MMC") is a fixed disk.
     if (diskName.startsWith(QLatin1String("mmcblk")))
-        return DriveType::Removable;
+        return readSmallFile(disk + QStringLiteral("/device/type")) == QLatin1String("MMC")
+                   ? DriveType::Unknown
+                   : DriveType::Removable;
+    // The device's own removable flag decides, whatever bus it hangs on: a USB hard disk
+    // (or stick) that reports itself as fixed is a fixed drive, as the key-drive scan expects.
     if (readSmallFile(disk + QStringLiteral("/removable")) == QLatin1String("1"))
-        return DriveType::Removable;
-    if (disk.contains(QLatin1String("/usb")))
         return DriveType::Removable;
     return DriveType::Unknown;
 }

@@ -59,8 +59,8 @@ struct RemovableMount {
     DriveType type = DriveType::Removable;
 };
 
-// Removable mounts (USB bus, removable flag, SD cards; optical drives typed CdRom), one per
-// device, sorted by mount path.
+// Removable mounts (devices flagged removable and SD cards, not eMMC; optical drives typed
+// CdRom), one per device, sorted by mount path.
 QList<RemovableMount> findRemovableMounts(const MountSources& sources);
 
 // The process-wide table: the program sets it once at start; tests replace it.

@@ -56,6 +56,7 @@ HttpTextResult fetchText(const QString& url, int timeoutMs) {
             QString::fromLocal8Bit(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
         return result;
     }
+    result.complete = true;
     result.ok = status >= 200 && status < 300;
     if (!result.ok)
         result.error = QStringLiteral("HTTP status %1").arg(status);

@@ -6,9 +6,10 @@
 namespace platform {
 
 struct HttpTextResult {
-    bool ok = false; // a response with a 2xx status arrived in time
-    int status = 0;  // HTTP status, 0 when none arrived
-    QByteArray body; // the body as received (error pages included)
+    bool ok = false;       // a response with a 2xx status arrived in time
+    bool complete = false; // the whole response arrived, whatever its status
+    int status = 0;        // HTTP status, 0 when none arrived; set for a cut-off body too
+    QByteArray body;       // the body as received (error pages included)
     QString error;
 };
 

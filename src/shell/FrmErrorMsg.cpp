@@ -17,6 +17,9 @@ FrmErrorMsg::FrmErrorMsg()
     setWindowTitle(QStringLiteral("Orvalin"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setFixedSize(293, 166);
+    // Callers' texts are shown as they are, never read as markup.
+    for (QLabel* label : {lblTitle, lblErrorTitle, lblErrorC, lbl})
+        label->setTextFormat(Qt::PlainText);
 
     lblTitle->setGeometry(40, 8, 245, 20);
     lblTitle->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));

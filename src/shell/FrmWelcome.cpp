@@ -61,7 +61,9 @@ FrmWelcome::FrmWelcome()
 QByteArray FrmWelcome::Inet1_OpenURL(const QString& url, int* status, bool* arrived) {
     const auto result = platform::fetchText(url, platform::config().networkTimeoutMs);
     *status = result.status;
-    *arrived = result.status != 0;
+    // A body cut off by the time-out or a dropped connection is no answer: half an address
+    // must not become the banner's link.
+    *arrived = result.complete;
     return result.body;
 }
 

@@ -92,7 +92,11 @@ bool Skin::ApplySkin(QWidget* window) const {
     return true;
 }
 
-SkinLabel::SkinLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}
+SkinLabel::SkinLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+    // Texts come from files and servers (the status line, version numbers): whatever looks
+    // like markup in them is shown as it is.
+    setTextFormat(Qt::PlainText);
+}
 
 bool loadMainSkin(Skin& skin, QWidget* window) {
     return skin.LoadSkin(platform::appPath(QStringLiteral("\\Main.skn"))) && skin.ApplySkin(window);

@@ -6,7 +6,7 @@
 // The advertisement link that start-up fetches from the web host: the text that becomes the
 // banner's address, given the fetched answer.
 struct LinkAnswer {
-    bool arrived = false; // a response came back in time
+    bool arrived = false; // the whole response came back in time
     int status = 0;       // its HTTP status
     QByteArray body;
 };

@@ -15,7 +15,9 @@ void writeText(const QString& path, const QByteArray& text) {
 }
 
 // A small sysfs: a USB stick (sdb1), an internal disk (sda1), an SD card (mmcblk0p1), a
-// card reader flagged removable and mounted whole (sdc) and an optical drive (sr0).
+// card reader flagged removable and mounted whole (sdc), an optical drive (sr0), and two
+// fixed disks that must not be taken for key drives: a USB hard disk (sdd1) and a soldered-in
+// eMMC (mmcblk1p1).
 void buildSysfs(const QString& root) {
     struct Device {
         const char* diskPath;
@@ -24,13 +26,19 @@ void buildSysfs(const QString& root) {
         const char* removable;
         const char* partition;
         const char* partitionNumber;
+        const char* mmcType = nullptr;
     };
     const Device devices[] = {
         {"devices/pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/host6/target6:0:0/6:0:0:0/block", "sdb",
-         "8:16", "0", "sdb1", "8:17"},
+         "8:16", "1", "sdb1", "8:17"},
+        {"devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/host7/target7:0:0/7:0:0:0/block", "sdd",
+         "8:48", "0", "sdd1", "8:49"},
         {"devices/pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block", "sda", "8:0", "0",
          "sda1", "8:1"},
-        {"devices/platform/mmc0/mmc0:0001/block", "mmcblk0", "179:0", "0", "mmcblk0p1", "179:1"},
+        {"devices/platform/mmc0/mmc0:0001/block", "mmcblk0", "179:0", "0", "mmcblk0p1", "179:1",
+         "SD"},
+        {"devices/platform/mmc1/mmc1:0001/block", "mmcblk1", "179:8", "0", "mmcblk1p1", "179:9",
+         "MMC"},
         {"devices/pci0000:00/0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0/block", "sdc", "8:32", "1",
          nullptr, nullptr},
         {"devices/pci0000:00/0000:00:17.0/ata3/host2/target2:0:0/2:0:0:0/block", "sr0", "11:0", "1",
@@ -42,6 +50,8 @@ void buildSysfs(const QString& root) {
                              QLatin1Char('/') + QLatin1String(device.disk);
         writeText(disk + QStringLiteral("/dev"), QByteArray(device.number) + "\n");
         writeText(disk + QStringLiteral("/removable"), QByteArray(device.removable) + "\n");
+        if (device.mmcType)
+            writeText(disk + QStringLiteral("/device/type"), QByteArray(device.mmcType) + "\n");
         QVERIFY(
             QFile::link(disk, root + QStringLiteral("/class/block/") + QLatin1String(device.disk)));
         if (device.partition) {
@@ -74,8 +84,8 @@ private slots:
     void initTestCase() {
         buildSysfs(m_dir.filePath(QStringLiteral("sys")));
         m_mnt = m_dir.filePath(QStringLiteral("mnt"));
-        for (const char* name :
-             {"root", "stick one", "card", "reader", "cdrom", "bind", "configE", "configF"})
+        for (const char* name : {"root", "stick one", "card", "reader", "cdrom", "bind", "configE",
+                                 "configF", "usb disk", "emmc"})
             QVERIFY(QDir().mkpath(m_mnt + QLatin1Char('/') + QLatin1String(name)));
         m_sources.sysClassBlock = m_dir.filePath(QStringLiteral("sys/class/block"));
         m_sources.mountInfo = m_dir.filePath(QStringLiteral("mountinfo"));
@@ -86,6 +96,8 @@ private slots:
                       mountLine(32, "8:32", m_mnt + QStringLiteral("/reader"), "vfat") +
                       mountLine(33, "11:0", m_mnt + QStringLiteral("/cdrom"), "iso9660") +
                       mountLine(34, "8:17", m_mnt + QStringLiteral("/stick one/bind"), "vfat") +
+                      mountLine(36, "8:49", m_mnt + QStringLiteral("/usb disk"), "ntfs3") +
+                      mountLine(37, "179:9", m_mnt + QStringLiteral("/emmc"), "ext4") +
                       "35 22 0:45 / /proc rw - proc proc rw\n"
                       "garbage line\n");
     }

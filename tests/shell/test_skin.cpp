@@ -1,3 +1,5 @@
+#include "shell/Forms.h"
+#include "shell/FrmErrorMsg.h"
 #include "shell/Skin.h"
 
 #include <QLineEdit>
@@ -56,6 +58,35 @@ private slots:
         QCOMPARE(label.text(), QStringLiteral("..."));
         label.setText(QStringLiteral("监控正常"));
         QCOMPARE(label.text(), QStringLiteral("监控正常"));
+    }
+
+    // A status line or a notice that looks like markup is still shown character by character.
+    void labelsShowMarkupVerbatim_data() {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("skinned label") << "skin";
+        QTest::newRow("notice body") << "notice";
+    }
+    void labelsShowMarkupVerbatim() {
+        QFETCH(QString, which);
+        const QString text = QStringLiteral("<b>新词库</b> &amp; <i>1 < 2</i>");
+        SkinLabel skinLabel;
+        QLabel* label = &skinLabel;
+        if (which == QLatin1String("notice"))
+            label = Forms::get<FrmErrorMsg>().lblErrorC;
+        label->resize(260, 40);
+        label->setText(text);
+        QLabel twin(text);
+        twin.setTextFormat(Qt::PlainText);
+        twin.setWordWrap(label->wordWrap());
+        twin.setAlignment(label->alignment());
+        twin.setFont(label->font());
+        twin.setPalette(label->palette());
+        twin.setStyleSheet(label->styleSheet());
+        twin.resize(label->size());
+        QCOMPARE(label->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                 twin.grab().toImage().convertToFormat(QImage::Format_RGB32));
+        Forms::unloadAll();
+        Forms::flushUnloaded();
     }
 };
 

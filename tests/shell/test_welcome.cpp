@@ -117,6 +117,22 @@ private slots:
         QCOMPARE(loginOpened, 1);
     }
 
+    void cutOffLinkIsNoAddress_data() {
+        QTest::addColumn<QString>("misbehaviour");
+        QTest::newRow("connection closed mid-body") << "cut";
+        QTest::newRow("body stalls past the time-out") << "stall";
+    }
+    void cutOffLinkIsNoAddress() {
+        QFETCH(QString, misbehaviour);
+        // The server's misbehaving path stands in front of the link file's path, which
+        // then only rides along in the query: 200 bytes announced, 40 sent.
+        useWebHost(web_.host() + QStringLiteral("/_/%1/200/40?link=").arg(misbehaviour), 800);
+        FrmWelcome::setADURL(QStringLiteral("kept"));
+        runStartup();
+        QCOMPARE(FrmWelcome::ADURL(), QStringLiteral("kept"));
+        QCOMPARE(loginOpened, 1);
+    }
+
     void fileStepsRespectHiddenFiles() {
         serveLink("http://x.example/");
         const QString marker = app_.filePath(QStringLiteral("kwpx-ran"));
