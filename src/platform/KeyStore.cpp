@@ -149,7 +149,10 @@ bool KeyStore::setValue(const QString& keyPath, const QString& name, const QByte
     if (folder.isEmpty())
         return false;
     QSaveFile file(folder + QLatin1Char('/') + fileNameForValue(name));
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    // flush() first: commit() alone overlooks a short write (a full disk) and keeps a cut
+    // value.
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush() &&
+           file.commit();
 }
 
 bool KeyStore::deleteKey(const QString& keyPath) {

@@ -169,9 +169,12 @@ int Cls_DownLoad::DLFile(const QString& sRemoteURL, const QString& sLocalFilePat
                     QStringLiteral("body ended after %1 of %2 bytes").arg(total).arg(announced);
         }
     }
-    if (whole && !local.commit()) {
+    // QSaveFile::commit() overlooks a short write while flushing its buffer (a full disk)
+    // and would put a cut file in place; flushing first brings that failure to light.
+    if (whole && (!local.flush() || !local.commit())) {
         m_lastError =
             QStringLiteral("cannot write %1: %2").arg(sLocalFilePath, local.errorString());
+        local.cancelWriting();
         reader.close();
         return finish(0, Outcome::LocalFileError);
     }

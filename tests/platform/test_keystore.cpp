@@ -1,4 +1,5 @@
 #include "platform/KeyStore.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -45,6 +46,21 @@ private slots:
         QCOMPARE(store.valueNames("K").size(), names.size());
         QCOMPARE(store.value("K", "absent"), std::nullopt);
         QVERIFY(!store.setValue("absent", "x", "y"));
+    }
+
+    void fullDiskKeepsTheOldValue() {
+        QTemporaryDir dir;
+        KeyStore store(dir.path());
+        QVERIFY(store.createKey("K"));
+        QVERIFY(store.setValue("K", "Debugger", "old"));
+        bool written = true;
+        {
+            FileSizeLimit full(8);
+            written = store.setValue("K", "Debugger", QByteArray(4096, 'x'));
+        }
+        QVERIFY(!written);
+        QCOMPARE(store.value("K", "Debugger"), std::optional<QByteArray>("old"));
+        QCOMPARE(store.valueNames("K"), QStringList{"Debugger"});
     }
 
     void deleteRefusesKeysWithSubkeys() {

@@ -1,3 +1,4 @@
+#include "support/FileSizeLimit.h"
 #include "support/HttpServerProcess.h"
 #include "update/Cls_DownLoad.h"
 
@@ -233,6 +234,28 @@ private slots:
         QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4})); // no "finished" after an error
 
         QCOMPARE(dl.DLFile(server.url("/_/bytes/1000"), target, 5000), 1000); // instance usable
+    }
+
+    void fullDiskIsAnErrorAndKeepsTheTarget_data() {
+        QTest::addColumn<int>("size");
+        QTest::newRow("fails when the last bytes are written out") << 3000;
+        QTest::newRow("fails during the transfer") << 100000;
+    }
+
+    void fullDiskIsAnErrorAndKeepsTheTarget() {
+        QFETCH(int, size);
+        Cls_DownLoad dl;
+        Recorder rec(dl);
+        int got = -1;
+        {
+            FileSizeLimit full(1000);
+            got = dl.DLFile(server.url("/_/bytes/" + QString::number(size)), target, 5000);
+        }
+        QCOMPARE(got, 0);
+        QCOMPARE(dl.lastOutcome(), Cls_DownLoad::Outcome::LocalFileError);
+        QVERIFY(!rec.statuses.contains(6));
+        QCOMPARE(readAll(target), oldContent);
+        QVERIFY2(strayFiles().isEmpty(), qPrintable(strayFiles().join(' ')));
     }
 
     void speedRule_data() {
