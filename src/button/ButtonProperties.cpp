@@ -1,5 +1,7 @@
 #include "button/ButtonProperties.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFont>
@@ -8,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <cmath>
 #include <limits>
@@ -319,18 +320,7 @@ bool ButtonPropertyFile::fromJson(const QByteArray& json, QString* error) {
 }
 
 bool ButtonPropertyFile::save(const QString& path, QString* error) const {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, file.errorString());
-        return false;
-    }
-    const QByteArray data = toJson();
-    if (file.write(data) != data.size() || !file.commit()) {
-        setError(error, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return platform::writeFileAtomically(path, toJson(), error);
 }
 
 bool ButtonPropertyFile::load(const QString& path, QString* error) {

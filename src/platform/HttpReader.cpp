@@ -185,6 +185,8 @@ struct HttpReader::Impl {
                ok(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https")) &&
                ok(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https")) &&
                ok(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L)) &&
+               // A proxy's own reply to a tunnel request is not the server's answer.
+               ok(curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L)) &&
                ok(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(options.maxRedirects))) &&
                ok(curl_easy_setopt(easy, CURLOPT_USERAGENT, options.userAgent.constData())) &&
                ok(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
