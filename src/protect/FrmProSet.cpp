@@ -48,16 +48,16 @@ FrmProSet::FrmProSet()
 
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(0, 0, width(), 80);
-    SkinLabel1->setGeometry(14, 86, 200, 20);
+    SkinLabel1->setGeometry(14, 84, 200, 20);
     QFont strong = SkinLabel1->font();
     strong.setBold(true);
     SkinLabel1->setFont(strong);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(14, 108, 116, 30);
+    Command1->setGeometry(14, 104, 116, 28);
     Command1->setCursor(Qt::PointingHandCursor);
     cmdBack->setObjectName(QStringLiteral("cmdBack"));
-    cmdBack->setGeometry(width() - 14 - 80, 108, 80, 30);
-    SkinLabel2->setGeometry(14, 144, width() - 28, 36);
+    cmdBack->setGeometry(width() - 14 - 80, height() - 10 - 28, 80, 28);
+    SkinLabel2->setGeometry(14, 136, width() - 28 - 80 - 12, 46);
     SkinLabel2->setWordWrap(true);
     SkinLabel2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont small = SkinLabel2->font();
