@@ -37,6 +37,8 @@ QString joinNative(const QString& root, const QString& relativeName) {
     return base + QLatin1Char('/') + rel;
 }
 
-QString appPath(const QString& relativeName) { return joinNative(appDir(), relativeName); }
+QString appPath(const QString& relativeName) {
+    return joinNative(appDir(), relativeName);
+}
 
 } // namespace platform

@@ -29,6 +29,8 @@ void seedFromClock() {
     engine().seed(seq);
 }
 
-void seedForTesting(unsigned long long seed) { engine().seed(seed); }
+void seedForTesting(unsigned long long seed) {
+    engine().seed(seed);
+}
 
 } // namespace platform

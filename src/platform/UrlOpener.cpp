@@ -31,8 +31,12 @@ UrlOpener& urlOpener() {
     return current() ? *current() : desktop;
 }
 
-void setUrlOpener(UrlOpener* opener) { current() = opener; }
+void setUrlOpener(UrlOpener* opener) {
+    current() = opener;
+}
 
-bool openUrl(const QString& address) { return urlOpener().open(address); }
+bool openUrl(const QString& address) {
+    return urlOpener().open(address);
+}
 
 } // namespace platform

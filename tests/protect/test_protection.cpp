@@ -8,8 +8,8 @@
 #include "shell/Form1.h"
 #include "shell/Forms.h"
 #include "shell/FrmErrorMsg.h"
-#include "support/HubAppFolder.h"
 #include "support/HttpServerProcess.h"
+#include "support/HubAppFolder.h"
 #include "support/Recorders.h"
 
 #include <QDir>
