@@ -1,5 +1,7 @@
 #include "button/ButtonPropertyText.h"
 
+#include "button/ButtonContent.h"
+
 #include <QFont>
 #include <QHash>
 #include <QImageReader>
@@ -122,10 +124,12 @@ Writer pictureWriter(void (ButtonModel::*set)(const QImage&)) {
             return true;
         }
         QImageReader reader(t.trimmed());
+        const bool icon = reader.format() == "ico";
         const QImage image = reader.read();
         if (image.isNull())
             return false;
-        (m.*set)(image);
+        // An icon file keeps its own transparency and is drawn the way icons are.
+        (m.*set)(icon ? mx::markAsIcon(image) : image);
         return true;
     };
 }

@@ -1,4 +1,5 @@
 #include "button/ButtonColors.h"
+#include "button/ButtonContent.h"
 #include "button/ButtonModel.h"
 #include "button/ButtonPropertyText.h"
 
@@ -58,6 +59,7 @@ private slots:
     void accessKeys();
     void textWritesRejectBadInput_data();
     void textWritesRejectBadInput();
+    void iconFilesAreMarkedAsIcons();
 };
 
 // One write through the text interface: which notices in which order, whether it redraws.
@@ -324,6 +326,21 @@ void TestModel::textWritesRejectBadInput() {
     QCOMPARE(w.redraws, 0);
     QCOMPARE(w.model.buttonStyle(), ButtonStyle::Flat);
     QVERIFY(w.model.enabled());
+}
+
+void TestModel::iconFilesAreMarkedAsIcons() {
+    QTemporaryDir dir;
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    const QString ico = dir.filePath(QStringLiteral("shield.ico"));
+    const QString png = dir.filePath(QStringLiteral("shield.png"));
+    QVERIFY(picture.save(ico, "ICO"));
+    QVERIFY(picture.save(png, "PNG"));
+    ButtonModel m;
+    QVERIFY(applyButtonPropertyAssignment(m, QStringLiteral("PictureNormal=") + ico));
+    QVERIFY(mx::isIconPicture(m.pictureNormal()));
+    QVERIFY(applyButtonPropertyAssignment(m, QStringLiteral("PictureNormal=") + png));
+    QVERIFY(!mx::isIconPicture(m.pictureNormal()));
 }
 
 QTEST_MAIN(TestModel)
