@@ -1,4 +1,5 @@
 #include "platform/AnsiText.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,11 +27,6 @@ Run runKeytool(const QStringList& arguments) {
         return {};
     return {process.exitCode(),
             QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
-}
-
-QByteArray read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -63,7 +59,8 @@ private slots:
         const Run init = runKeytool(args(QStringLiteral("init"), password));
         QVERIFY2(init.exitCode == 0, qPrintable(init.output));
 
-        const QByteArray pair = read(m_dir.filePath(QStringLiteral("usb/mavo/encrypt/chat.mv")));
+        const QByteArray pair =
+            fileBytes(m_dir.filePath(QStringLiteral("usb/mavo/encrypt/chat.mv")));
         const QRegularExpressionMatch p =
             QRegularExpression(QStringLiteral("^(\\d+)UGA(\\d+)\r\n$"))
                 .match(QString::fromLatin1(pair));
@@ -72,7 +69,7 @@ private slots:
 
         // Every stored number is the GBK code of the character plus the offset drawn for it.
         const QByteArray offsets =
-            read(m_dir.filePath(QStringLiteral("app/mavo/encrypt/rndform.mv")));
+            fileBytes(m_dir.filePath(QStringLiteral("app/mavo/encrypt/rndform.mv")));
         QVERIFY(offsets.endsWith("UUA\r\n"));
         const QStringList numbers =
             QString::fromLatin1(offsets.chopped(5)).split(QStringLiteral("UUA"));
@@ -83,7 +80,7 @@ private slots:
             QCOMPARE(x * a + b, numbers[i].toInt());
             expectedKey += QString::number(x + platform::charCode(password[i]));
         }
-        QCOMPARE(read(m_dir.filePath(QStringLiteral("app/mavo/encrypt/userkey.mv"))),
+        QCOMPARE(fileBytes(m_dir.filePath(QStringLiteral("app/mavo/encrypt/userkey.mv"))),
                  expectedKey.toLatin1() + "\r\n");
 
         QCOMPARE(runKeytool(args(QStringLiteral("check"), password)).exitCode, 0);
@@ -100,8 +97,8 @@ private slots:
                                      QStringLiteral("app2")))
                          .exitCode,
                      0);
-            seen << read(m_dir.filePath(QStringLiteral("usb/mavo/encrypt/chat.mv"))) +
-                        read(m_dir.filePath(QStringLiteral("app2/mavo/encrypt/rndform.mv")));
+            seen << fileBytes(m_dir.filePath(QStringLiteral("usb/mavo/encrypt/chat.mv"))) +
+                        fileBytes(m_dir.filePath(QStringLiteral("app2/mavo/encrypt/rndform.mv")));
         }
         QCOMPARE(seen.size(), 3);
     }

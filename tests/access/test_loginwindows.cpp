@@ -26,11 +26,6 @@ void attempt(const QString& password) {
     QTest::mouseClick(login.Command1, Qt::LeftButton);
 }
 
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestLoginWindows : public QObject {
@@ -147,9 +142,8 @@ private slots:
 
     void passwordChangeTakesEffect() {
         KeyDriveFixture fixture;
-        const QString drive = fixture.addDrive(u'E');
+        fixture.addDrive(u'E');
         QVERIFY(fixture.install(QStringLiteral("old")));
-        const QByteArray oldPair = readAll(drive + QStringLiteral("/mavo/encrypt/chat.mv"));
         MessageBoxRecorder boxes;
         auto& window = Forms::show<FrmPasswordSetting>();
         QCOMPARE(window.windowTitle(), QStringLiteral("Orvalin密码设置"));
@@ -168,7 +162,6 @@ private slots:
         QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Information);
         QVERIFY(window.isVisible()); // the window stays, boxes keep their texts
         QCOMPARE(window.txtPassword->text(), QStringLiteral("新密码"));
-        Q_UNUSED(oldPair);
 
         Forms::unload<FrmPasswordSetting>();
         attempt(QStringLiteral("old"));

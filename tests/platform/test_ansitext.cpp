@@ -1,16 +1,9 @@
 #include "platform/AnsiText.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-} // namespace
 
 class TestAnsiText : public QObject {
     Q_OBJECT
@@ -54,7 +47,7 @@ private slots:
 
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("f.txt"));
-        writeBytes(path, bytes);
+        writeFileBytes(path, bytes);
         const platform::TextLines read = platform::readAnsiLines(path);
         QVERIFY(read.ok);
         QCOMPARE(read.lines, lines);
@@ -69,7 +62,7 @@ private slots:
         QVERIFY(!platform::readAnsiLines(dir.path()).ok);
 
         const QString big = dir.filePath(QStringLiteral("big"));
-        writeBytes(big, QByteArray(100, 'x'));
+        writeFileBytes(big, QByteArray(100, 'x'));
         QVERIFY(!platform::readAnsiLines(big, 99).ok);
         QVERIFY(platform::readAnsiLines(big, 100).ok);
     }

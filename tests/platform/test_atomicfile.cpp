@@ -1,17 +1,11 @@
 #include "platform/AtomicFile.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-} // namespace
 
 class TestAtomicFile : public QObject {
     Q_OBJECT
@@ -23,7 +17,7 @@ private slots:
         QString error;
         QVERIFY(platform::writeFileAtomically(path, "first line that is long\r\n", &error));
         QVERIFY2(platform::writeFileAtomically(path, "2\r\n", &error), qPrintable(error));
-        QCOMPARE(contentOf(path), QByteArray("2\r\n"));
+        QCOMPARE(fileBytes(path), QByteArray("2\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.mv")});
     }
 
@@ -39,7 +33,7 @@ private slots:
         }
         QVERIFY(!ok);
         QVERIFY(!error.isEmpty());
-        QCOMPARE(contentOf(path), QByteArray("old\r\n"));
+        QCOMPARE(fileBytes(path), QByteArray("old\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.mv")});
     }
 

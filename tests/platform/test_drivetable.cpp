@@ -1,4 +1,5 @@
 #include "platform/DriveTable.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,13 +7,6 @@
 #include <QtTest>
 
 namespace {
-
-void writeText(const QString& path, const QByteArray& text) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
 
 // A small sysfs: a USB stick (sdb1), an internal disk (sda1), an SD card (mmcblk0p1), a
 // card reader flagged removable and mounted whole (sdc), an optical drive (sr0), and two
@@ -48,16 +42,18 @@ void buildSysfs(const QString& root) {
     for (const Device& device : devices) {
         const QString disk = root + QLatin1Char('/') + QLatin1String(device.diskPath) +
                              QLatin1Char('/') + QLatin1String(device.disk);
-        writeText(disk + QStringLiteral("/dev"), QByteArray(device.number) + "\n");
-        writeText(disk + QStringLiteral("/removable"), QByteArray(device.removable) + "\n");
+        writeFileBytes(disk + QStringLiteral("/dev"), QByteArray(device.number) + "\n");
+        writeFileBytes(disk + QStringLiteral("/removable"), QByteArray(device.removable) + "\n");
         if (device.mmcType)
-            writeText(disk + QStringLiteral("/device/type"), QByteArray(device.mmcType) + "\n");
+            writeFileBytes(disk + QStringLiteral("/device/type"),
+                           QByteArray(device.mmcType) + "\n");
         QVERIFY(
             QFile::link(disk, root + QStringLiteral("/class/block/") + QLatin1String(device.disk)));
         if (device.partition) {
             const QString part = disk + QLatin1Char('/') + QLatin1String(device.partition);
-            writeText(part + QStringLiteral("/dev"), QByteArray(device.partitionNumber) + "\n");
-            writeText(part + QStringLiteral("/partition"), "1\n");
+            writeFileBytes(part + QStringLiteral("/dev"),
+                           QByteArray(device.partitionNumber) + "\n");
+            writeFileBytes(part + QStringLiteral("/partition"), "1\n");
             QVERIFY(QFile::link(part, root + QStringLiteral("/class/block/") +
                                           QLatin1String(device.partition)));
         }
@@ -89,17 +85,18 @@ private slots:
             QVERIFY(QDir().mkpath(m_mnt + QLatin1Char('/') + QLatin1String(name)));
         m_sources.sysClassBlock = m_dir.filePath(QStringLiteral("sys/class/block"));
         m_sources.mountInfo = m_dir.filePath(QStringLiteral("mountinfo"));
-        writeText(m_sources.mountInfo,
-                  mountLine(21, "8:1", m_mnt + QStringLiteral("/root"), "ext4") +
-                      mountLine(30, "8:17", m_mnt + QStringLiteral("/stick one"), "vfat") +
-                      mountLine(31, "179:1", m_mnt + QStringLiteral("/card"), "vfat") +
-                      mountLine(32, "8:32", m_mnt + QStringLiteral("/reader"), "vfat") +
-                      mountLine(33, "11:0", m_mnt + QStringLiteral("/cdrom"), "iso9660") +
-                      mountLine(34, "8:17", m_mnt + QStringLiteral("/stick one/bind"), "vfat") +
-                      mountLine(36, "8:49", m_mnt + QStringLiteral("/usb disk"), "ntfs3") +
-                      mountLine(37, "179:9", m_mnt + QStringLiteral("/emmc"), "ext4") +
-                      "35 22 0:45 / /proc rw - proc proc rw\n"
-                      "garbage line\n");
+        writeFileBytes(
+            m_sources.mountInfo,
+            mountLine(21, "8:1", m_mnt + QStringLiteral("/root"), "ext4") +
+                mountLine(30, "8:17", m_mnt + QStringLiteral("/stick one"), "vfat") +
+                mountLine(31, "179:1", m_mnt + QStringLiteral("/card"), "vfat") +
+                mountLine(32, "8:32", m_mnt + QStringLiteral("/reader"), "vfat") +
+                mountLine(33, "11:0", m_mnt + QStringLiteral("/cdrom"), "iso9660") +
+                mountLine(34, "8:17", m_mnt + QStringLiteral("/stick one/bind"), "vfat") +
+                mountLine(36, "8:49", m_mnt + QStringLiteral("/usb disk"), "ntfs3") +
+                mountLine(37, "179:9", m_mnt + QStringLiteral("/emmc"), "ext4") +
+                "35 22 0:45 / /proc rw - proc proc rw\n"
+                "garbage line\n");
     }
 
     void findsRemovableMountsOnly() {

@@ -6,6 +6,7 @@
 #include "shell/Forms.h"
 #include "shell/FrmErrorMsg.h"
 #include "support/HttpServerProcess.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,18 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& data) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(data), data.size());
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Contents the servers hand out, distinct from what the fixtures leave in the folder.
 QByteArray served(qsizetype size) {
@@ -65,8 +54,8 @@ private slots:
         // download always fails (404).
         const QString repairRoot = serverRoots.filePath("repair");
         const QString webRoot = serverRoots.filePath("web");
-        writeFile(repairRoot + "/tessal/halvengine.exe", served(102400));
-        writeFile(webRoot + "/softrepair/tessal/Pellam.exe", served(147456));
+        writeFileBytes(repairRoot + "/tessal/halvengine.exe", served(102400));
+        writeFileBytes(webRoot + "/softrepair/tessal/Pellam.exe", served(147456));
         QVERIFY(repairHost.start(repairRoot));
         QVERIFY(webHost.start(webRoot));
     }
@@ -122,11 +111,11 @@ private slots:
             const QString path = platform::appPath(table[i].fileName);
             const qsizetype size = table[i].expectedSize.toLongLong();
             if (states[i] == "ok" || states[i] == "hidden")
-                writeFile(path, local(size));
+                writeFileBytes(path, local(size));
             else if (states[i] == "longer")
-                writeFile(path, local(size + 1));
+                writeFileBytes(path, local(size + 1));
             else if (states[i] == "shorter")
-                writeFile(path, local(size - 100));
+                writeFileBytes(path, local(size - 100));
             if (states[i] == "hidden")
                 QVERIFY(platform::setDosAttributes(path, {.hidden = true, .system = false}));
         }
@@ -147,16 +136,16 @@ private slots:
 
         // Every program is now as the servers have it, except one that could not be fetched,
         // which stays as it was (never an error page in its place).
-        QCOMPARE(readAll(appFile("halvengine.exe")),
+        QCOMPARE(fileBytes(appFile("halvengine.exe")),
                  states[0] == "ok" ? local(102400) : served(102400));
-        QCOMPARE(readAll(appFile("Pellam.exe")),
+        QCOMPARE(fileBytes(appFile("Pellam.exe")),
                  states[1] == "ok" ? local(147456) : served(147456));
         QCOMPARE(QFile::exists(appFile("tslrun.exe")), states[2] != "missing");
     }
 
     void fileInfoSelectors() {
         const QString path = appFile("Pellam.exe");
-        writeFile(path, local(1234));
+        writeFileBytes(path, local(1234));
         QCOMPARE(ModRepair::GetFileInfo(path, 3), QStringLiteral("1234"));
         QVERIFY(!ModRepair::GetFileInfo(path, 1).isEmpty());
         QVERIFY(!ModRepair::GetFileInfo(path, 2).isEmpty());
@@ -167,8 +156,8 @@ private slots:
 
     void windowWiringFillsCaptionAndPopup() {
         for (const auto& component : ModRepair::components())
-            writeFile(platform::appPath(component.fileName),
-                      local(component.expectedSize.toLongLong()));
+            writeFileBytes(platform::appPath(component.fileName),
+                           local(component.expectedSize.toLongLong()));
         QWidget mainWindow;
         mainWindow.setWindowTitle("something else");
 

@@ -4,6 +4,7 @@
 #include "shell/Forms.h"
 #include "shell/FrmWelcome.h"
 #include "support/HttpServerProcess.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,16 +17,6 @@
 namespace {
 
 int loginOpened = 0;
-
-void writeFile(const QString& path, const QByteArray& content, bool executable = false) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-    file.close();
-    if (executable)
-        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-}
 
 } // namespace
 
@@ -44,7 +35,7 @@ class TestWelcome : public QObject {
     }
 
     void serveLink(const QByteArray& body) {
-        writeFile(webRoot_.filePath(QStringLiteral("ad/tessal/url.txt")), body);
+        writeFileBytes(webRoot_.filePath(QStringLiteral("ad/tessal/url.txt")), body);
     }
 
     void runStartup() {
@@ -137,9 +128,9 @@ private slots:
         serveLink("http://x.example/");
         const QString marker = app_.filePath(QStringLiteral("kwpx-ran"));
         const QByteArray script = "#!/bin/sh\ntouch \"$(dirname \"$0\")/kwpx-ran\"\n";
-        writeFile(app_.filePath(QStringLiteral("unins000.exe")), "old uninstaller");
-        writeFile(app_.filePath(QStringLiteral("guide.exe")), "old guide");
-        writeFile(app_.filePath(QStringLiteral("KWPX.exe")), script, true);
+        writeFileBytes(app_.filePath(QStringLiteral("unins000.exe")), "old uninstaller");
+        writeFileBytes(app_.filePath(QStringLiteral("guide.exe")), "old guide");
+        writeFileBytes(app_.filePath(QStringLiteral("KWPX.exe")), script, true);
         runStartup();
         QVERIFY(!QFile::exists(app_.filePath(QStringLiteral("unins000.exe"))));
         QVERIFY(!QFile::exists(app_.filePath(QStringLiteral("guide.exe"))));
@@ -149,7 +140,7 @@ private slots:
         QFile::remove(marker);
         for (const char* name : {"unins000.exe", "KWPX.exe"}) {
             const QString path = app_.filePath(QString::fromLatin1(name));
-            writeFile(path, script, true);
+            writeFileBytes(path, script, true);
             QString error;
             if (!platform::setDosAttributes(path, {true, false}, &error))
                 QSKIP(qPrintable("this file system keeps no DOS attributes: " + error));

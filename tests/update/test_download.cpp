@@ -1,5 +1,6 @@
 #include "support/FileSizeLimit.h"
 #include "support/HttpServerProcess.h"
+#include "support/TestFiles.h"
 #include "update/Cls_DownLoad.h"
 
 #include <QDir>
@@ -37,11 +38,6 @@ struct Recorder {
                          });
     }
 };
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 } // namespace
 
@@ -120,7 +116,7 @@ private slots:
             QCOMPARE(size, fileSize);
         for (const QString& u : rec.urls)
             QCOMPARE(u, url);
-        QCOMPARE(readAll(target), fileAfter.isNull() ? oldContent : fileAfter);
+        QCOMPARE(fileBytes(target), fileAfter.isNull() ? oldContent : fileAfter);
         QCOMPARE(dl.lastOutcome(), fileAfter.isNull() ? Cls_DownLoad::Outcome::Failed
                                                       : Cls_DownLoad::Outcome::Completed);
         QVERIFY2(strayFiles().isEmpty(), qPrintable(strayFiles().join(' ')));
@@ -136,14 +132,14 @@ private slots:
         Recorder rec(dl);
         QCOMPARE(dl.DLFile(url, target, 5000), 0);
         QCOMPARE(rec.statuses, (QList<int>{1, 2, 8, 6}));
-        QCOMPARE(readAll(target), oldContent);
+        QCOMPARE(fileBytes(target), oldContent);
         QVERIFY(!dl.lastError().isEmpty());
     }
 
     void worksWithoutListenersAndWithMany() {
         Cls_DownLoad silent;
         QCOMPARE(silent.DLFile(server.url("/_/bytes/1500"), target, 5000), 1500);
-        QCOMPARE(readAll(target), pattern(1500));
+        QCOMPARE(fileBytes(target), pattern(1500));
 
         Cls_DownLoad dl;
         Recorder first(dl), second(dl);
@@ -165,7 +161,7 @@ private slots:
         QCOMPARE(dl.DLFile(server.url("/_/bytes/3000000"), target, 5000), size);
         QCOMPARE(events, (size + 511) / 512);
         QVERIFY(allFull);
-        QVERIFY(readAll(target) == pattern(size));
+        QVERIFY(fileBytes(target) == pattern(size));
     }
 
     void slowListenerIsNoServerStall() {
@@ -181,7 +177,7 @@ private slots:
                 QThread::msleep(600);
         });
         QCOMPARE(dl.DLFile(server.url("/_/slow/1024?chunk=512&delay_ms=700"), target, 5000), 1024);
-        QCOMPARE(readAll(target), pattern(1024));
+        QCOMPARE(fileBytes(target), pattern(1024));
     }
 
     void stopFromListenerEndsAfterCurrentChunk() {
@@ -194,7 +190,7 @@ private slots:
         QCOMPARE(dl.DLFile(server.url("/_/bytes/4096"), target, 5000), 1024);
         QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4, 0, 0, 5, 6}));
         QCOMPARE(dl.lastOutcome(), Cls_DownLoad::Outcome::Stopped);
-        QCOMPARE(readAll(target), oldContent); // a partial body never replaces the file
+        QCOMPARE(fileBytes(target), oldContent); // a partial body never replaces the file
         QVERIFY(strayFiles().isEmpty());
     }
 
@@ -208,7 +204,7 @@ private slots:
         QCOMPARE(got % 512, 0);
         QCOMPARE(rec.statuses.mid(rec.statuses.size() - 2), (QList<int>{5, 6}));
         QCOMPARE(rec.downloaded.last(), got);
-        QCOMPARE(readAll(target), oldContent);
+        QCOMPARE(fileBytes(target), oldContent);
     }
 
     void stopWhileIdleEndsNextDownloadAfterFirstChunk() {
@@ -221,7 +217,7 @@ private slots:
         rec.statuses.clear();
         QCOMPARE(dl.DLFile(server.url("/_/bytes/1000"), target, 5000), 1000); // stop consumed
         QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4, 0, 0, 9, 6}));
-        QCOMPARE(readAll(target), pattern(1000));
+        QCOMPARE(fileBytes(target), pattern(1000));
     }
 
     void unwritableLocalFileIsAnErrorAndClosesEverything() {
@@ -254,7 +250,7 @@ private slots:
         QCOMPARE(got, 0);
         QCOMPARE(dl.lastOutcome(), Cls_DownLoad::Outcome::LocalFileError);
         QVERIFY(!rec.statuses.contains(6));
-        QCOMPARE(readAll(target), oldContent);
+        QCOMPARE(fileBytes(target), oldContent);
         QVERIFY2(strayFiles().isEmpty(), qPrintable(strayFiles().join(' ')));
     }
 
