@@ -143,17 +143,37 @@ void TestRender::surfaceFollowsTheClientSize() {
     QCOMPARE(fromRgb(surface.pixel(49, 29)), SystemColor(syscolor::ButtonShadow));
 }
 
-void TestRender::renderToolWritesTransparentCorners() {
+struct RenderRun {
+    bool toolBuilt = false;
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray errorOutput;
+};
+
+// Runs the built render tool to the end.
+RenderRun runRenderTool(const QStringList& arguments) {
     const QString tool = qEnvironmentVariable("ORVALIN_BINARY_DIR") + "/bin/mxbutton-render";
+    RenderRun run;
     if (!QFile::exists(tool))
-        QSKIP("mxbutton-render is not built");
+        return run;
+    QProcess process;
+    process.start(tool, arguments);
+    run.toolBuilt = true;
+    run.finished = process.waitForFinished(30000);
+    run.exitCode = process.exitCode();
+    run.errorOutput = process.readAllStandardError();
+    return run;
+}
+
+void TestRender::renderToolWritesTransparentCorners() {
     QTemporaryDir dir;
     const QString out = dir.filePath("b.png");
-    QProcess p;
-    p.start(tool, {"--width", "48", "--height", "22", "--look", "hot", "ButtonStyle=SoftGrey",
-                   "Caption=", "--out", out});
-    QVERIFY(p.waitForFinished(30000));
-    QCOMPARE(p.exitCode(), 0);
+    const RenderRun run = runRenderTool({"--width", "48", "--height", "22", "--look", "hot",
+                                         "ButtonStyle=SoftGrey", "Caption=", "--out", out});
+    if (!run.toolBuilt)
+        QSKIP("mxbutton-render is not built");
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 0);
     const QImage image(out);
     QCOMPARE(image.size(), QSize(48, 22));
     QVERIFY(image.hasAlphaChannel());
@@ -165,17 +185,16 @@ void TestRender::renderToolWritesTransparentCorners() {
 }
 
 void TestRender::renderToolRejectsUnknownProperty() {
-    const QString tool = qEnvironmentVariable("ORVALIN_BINARY_DIR") + "/bin/mxbutton-render";
-    if (!QFile::exists(tool))
-        QSKIP("mxbutton-render is not built");
     QTemporaryDir dir;
     const QString out = dir.filePath("b.png");
-    QProcess p;
-    p.start(tool, {"--width", "48", "--height", "22", "NoSuchThing=1", "--out", out});
-    QVERIFY(p.waitForFinished(30000));
-    QVERIFY(p.exitCode() != 0);
+    const RenderRun run =
+        runRenderTool({"--width", "48", "--height", "22", "NoSuchThing=1", "--out", out});
+    if (!run.toolBuilt)
+        QSKIP("mxbutton-render is not built");
+    QVERIFY(run.finished);
+    QVERIFY(run.exitCode != 0);
     QVERIFY(!QFile::exists(out));
-    QVERIFY(p.readAllStandardError().contains("NoSuchThing"));
+    QVERIFY(run.errorOutput.contains("NoSuchThing"));
 }
 
 QTEST_MAIN(TestRender)
