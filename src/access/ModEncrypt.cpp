@@ -59,6 +59,13 @@ QString shortestNumber(double value) {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
+// Reports which step failed, where the caller asked to know, and fails.
+template <class Step> bool failWith(Step* report, Step step) {
+    if (report)
+        *report = step;
+    return false;
+}
+
 int drawInRange(int count) {
     // floor(r * count + 1) in double precision: r < 1 keeps the value at most `count`.
     const int value = static_cast<int>(std::floor(double(platform::rnd()) * count + 1.0));
@@ -177,11 +184,7 @@ bool ReadKeyPair() {
 }
 
 bool EncryptPassword(EncryptStep* failedStep) {
-    auto fail = [&](EncryptStep step) {
-        if (failedStep)
-            *failedStep = step;
-        return false;
-    };
+    auto fail = [&](EncryptStep step) { return failWith(failedStep, step); };
     KeyText.clear();
     OffsetText.clear();
     if (!ReadKeyPair() || PairA == 0)
@@ -214,11 +217,7 @@ bool EncryptPassword(EncryptStep* failedStep) {
 }
 
 bool CheckPassword(const QString& typed, CheckFailure* failure) {
-    auto fail = [&](CheckFailure why) {
-        if (failure)
-            *failure = why;
-        return false;
-    };
+    auto fail = [&](CheckFailure why) { return failWith(failure, why); };
     KeyText.clear();
     if (!ReadKeyPair() || PairA == 0)
         return fail(CheckFailure::Files);
@@ -249,11 +248,7 @@ bool CheckPassword(const QString& typed, CheckFailure* failure) {
 }
 
 bool WriteStopFlag(StopFlagStep* failedStep) {
-    auto fail = [&](StopFlagStep step) {
-        if (failedStep)
-            *failedStep = step;
-        return false;
-    };
+    auto fail = [&](StopFlagStep step) { return failWith(failedStep, step); };
     KeyText.clear();
     if (!ReadKeyPair())
         return fail(StopFlagStep::Pair);
