@@ -1,7 +1,7 @@
 #include "protect/FrmProSet.h"
 
 #include "access/AccessMessages.h"
-#include "access/ModEncrypt.h"
+#include "access/KeyFiles.h"
 #include "platform/AnsiText.h"
 #include "platform/AppDir.h"
 #include "platform/AtomicFile.h"
@@ -111,33 +111,28 @@ void FrmProSet::Command1_Click() {
 }
 
 void FrmProSet::switchOff() {
-    ModEncrypt::FindKeyDrive();
-    if (ModEncrypt::KeyDrive.isEmpty()) {
+    switch (KeyFiles::findKeyDrive()) {
+    case KeyFiles::KeyDriveState::NoDrive:
         platform::msgBox(
             AccessMessages::coded(
                 QStringLiteral("未检测到可读入的USB设备，无法结束控制。请确认后重试！"),
                 QStringLiteral("QLM0*0002")),
             QStringLiteral("错误"), platform::MsgIcon::Exclamation);
         return;
-    }
-    if (!platform::fileExists(ModEncrypt::pairFilePath())) {
-        platform::msgBox(AccessMessages::coded(QStringLiteral("非先前确定的USB移动存储设备"),
-                                               QStringLiteral("QLM0*0002")),
-                         QStringLiteral("错误"), platform::MsgIcon::Critical);
+    case KeyFiles::KeyDriveState::NoPairFile:
+        AccessMessages::notTheBoundDrive();
         return;
+    case KeyFiles::KeyDriveState::Ready:
+        break;
     }
 
     // From here a failing step is skipped; only a flag written nowhere is reported as such.
-    ModEncrypt::ReadKeyPair();
-    ModEncrypt::PlainText = QStringLiteral("stop");
-    ModEncrypt::StopFlagStep failedStep = ModEncrypt::StopFlagStep::None;
-    const bool keyStoreCopyWritten = ModEncrypt::WriteStopFlag(&failedStep);
-    bool appCopyWritten = false;
-    // An empty cipher text (no usable pair) is no stop flag: nothing is written then.
-    if (!ModEncrypt::KeyText.isEmpty()) {
-        appCopyWritten = platform::writeFileAtomically(
-            platform::appPath(kStopFlag), platform::toAnsi(ModEncrypt::KeyText + kCrLf));
-    }
+    // Without a usable pair there is no stop text, and no empty flag is written.
+    const KeyFiles::StopFlag flag = KeyFiles::makeStopFlag();
+    const bool keyStoreCopyWritten = flag.keyStoreCopyWritten;
+    const bool appCopyWritten =
+        flag.ok && platform::writeFileAtomically(platform::appPath(kStopFlag),
+                                                 platform::toAnsi(flag.line + kCrLf));
 
     auto& popup = Forms::get<FrmErrorMsg>();
     if (keyStoreCopyWritten || appCopyWritten) {
