@@ -3,6 +3,7 @@
 #include "access/ModEncrypt.h"
 #include "platform/AppDir.h"
 #include "platform/DriveTable.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,21 +44,11 @@ public:
     }
     QString appFile(const QString& relative) const { return platform::appPath(relative); }
 
-    static QByteArray read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-    static void write(const QString& path, const QByteArray& bytes) {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(bytes);
-    }
-
     // A key drive E holding `pair` as its pair file, found by a scan.
     void keyDriveWithPair(const QByteArray& pair) {
         plugDrives({{QStringLiteral("E"), QStringLiteral("removable")}});
-        write(driveRoot(QStringLiteral("E")) + QStringLiteral("/mavo/encrypt/chat.mv"), pair);
+        writeFileBytes(driveRoot(QStringLiteral("E")) + QStringLiteral("/mavo/encrypt/chat.mv"),
+                       pair);
         ModEncrypt::FindKeyDrive();
     }
 

@@ -25,7 +25,7 @@ private slots:
     void highestRemovableLetterWins() {
         KeyStoreFixture fx;
         fx.plugDrives({{"E", "removable"}, {"G", "removable"}, {"H", "fixed"}});
-        fx.write(fx.driveRoot("E") + "/mavo/encrypt/chat.mv", "3UGA5\r\n");
+        writeFileBytes(fx.driveRoot("E") + "/mavo/encrypt/chat.mv", "3UGA5\r\n");
 
         QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::NoPairFile);
         QCOMPARE(ModEncrypt::KeyDrive, QStringLiteral("G"));
@@ -49,7 +49,7 @@ private slots:
         QFETCH(QString, type);
         KeyStoreFixture fx;
         fx.plugDrives({{letter, type}});
-        fx.write(fx.driveRoot(letter) + "/mavo/encrypt/chat.mv", "3UGA5\r\n");
+        writeFileBytes(fx.driveRoot(letter) + "/mavo/encrypt/chat.mv", "3UGA5\r\n");
         ModEncrypt::KeyDrive = QStringLiteral("Q");
         QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::NoDrive);
         QCOMPARE(ModEncrypt::KeyDrive, QString());
@@ -59,7 +59,7 @@ private slots:
     void pulledOutBetweenActions() {
         KeyStoreFixture fx;
         fx.plugDrives({{"F", "removable"}});
-        fx.write(fx.driveRoot("F") + "/mavo/encrypt/chat.mv", "3UGA5\r\n");
+        writeFileBytes(fx.driveRoot("F") + "/mavo/encrypt/chat.mv", "3UGA5\r\n");
         QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::Ready);
         QVERIFY(QDir(fx.driveRoot("F")).removeRecursively());
         QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::NoDrive);
@@ -69,13 +69,12 @@ private slots:
     void existingFoldersUntouched() {
         KeyStoreFixture fx;
         fx.plugDrives({{"E", "removable"}});
-        fx.write(fx.driveRoot("E") + "/mavo/encrypt/chat.mv", "3UGA5\r\n");
-        fx.write(fx.appFile("\\mavo\\encrypt\\userkey.mv"), "123\r\n");
+        writeFileBytes(fx.driveRoot("E") + "/mavo/encrypt/chat.mv", "3UGA5\r\n");
+        writeFileBytes(fx.appFile("\\mavo\\encrypt\\userkey.mv"), "123\r\n");
         const QDateTime before = QFileInfo(fx.appFile("\\mavo\\encrypt")).lastModified();
         QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::Ready);
-        QCOMPARE(KeyStoreFixture::read(fx.appFile("\\mavo\\encrypt\\userkey.mv")),
-                 QByteArray("123\r\n"));
-        QCOMPARE(KeyStoreFixture::read(ModEncrypt::pairFilePath()), QByteArray("3UGA5\r\n"));
+        QCOMPARE(fileBytes(fx.appFile("\\mavo\\encrypt\\userkey.mv")), QByteArray("123\r\n"));
+        QCOMPARE(fileBytes(ModEncrypt::pairFilePath()), QByteArray("3UGA5\r\n"));
         QCOMPARE(QFileInfo(fx.appFile("\\mavo\\encrypt")).lastModified(), before);
     }
 
@@ -83,7 +82,7 @@ private slots:
         KeyStoreFixture fx;
         fx.plugDrives({{"E", "removable"}});
         // A file named like the folder blocks both levels on the drive.
-        fx.write(fx.driveRoot("E") + "/mavo", "not a folder");
+        writeFileBytes(fx.driveRoot("E") + "/mavo", "not a folder");
         QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::NoPairFile);
         QCOMPARE(ModEncrypt::KeyDrive, QStringLiteral("E"));
         QVERIFY(hasKeyStore(fx.appFile("\\")));
@@ -93,7 +92,7 @@ private slots:
         KeyStoreFixture fx;
         fx.plugDrives({{"E", "removable"}});
         const QString pair = fx.driveRoot("E") + "/mavo/encrypt/chat.mv";
-        fx.write(pair, "3UGA5\r\n");
+        writeFileBytes(pair, "3UGA5\r\n");
         if (!platform::setDosAttributes(pair, {true, false}))
             QSKIP("the temporary folder's file system does not store user extended attributes");
         QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::NoPairFile);

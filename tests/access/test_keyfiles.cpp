@@ -11,7 +11,7 @@ using KeyFiles::PasswordChange;
 
 namespace {
 QByteArray pairBytes() {
-    return KeyStoreFixture::read(ModEncrypt::pairFilePath());
+    return fileBytes(ModEncrypt::pairFilePath());
 }
 } // namespace
 
@@ -51,7 +51,7 @@ private slots:
         for (int code : {115, 116, 111, 112})
             expected += QString::number(a * code + b);
         QCOMPARE(flag.line, expected);
-        QCOMPARE(KeyStoreFixture::read(ModEncrypt::stopFlagPath()), expected.toLatin1() + "\r\n");
+        QCOMPARE(fileBytes(ModEncrypt::stopFlagPath()), expected.toLatin1() + "\r\n");
     }
 
     void emptyPasswordNeverLogsIn() {
@@ -86,7 +86,7 @@ private slots:
         if (content == "<remove>")
             QVERIFY(QFile::remove(path));
         else
-            fx.write(path, content);
+            writeFileBytes(path, content);
         QCOMPARE(KeyFiles::checkLogin(QStringLiteral("pw")), LoginCheck::Unreadable);
         QCOMPARE(ModEncrypt::KeyText, QString());
     }
@@ -96,8 +96,8 @@ private slots:
         fx.keyDriveWithPair("1UGA1\r\n");
         QCOMPARE(KeyFiles::setPassword(QStringLiteral("old")), PasswordChange::Done);
         const QByteArray pair = pairBytes();
-        const QByteArray key = KeyStoreFixture::read(ModEncrypt::keyFilePath());
-        const QByteArray offsets = KeyStoreFixture::read(ModEncrypt::offsetsFilePath());
+        const QByteArray key = fileBytes(ModEncrypt::keyFilePath());
+        const QByteArray offsets = fileBytes(ModEncrypt::offsetsFilePath());
 
         PasswordChange change;
         {
@@ -107,8 +107,8 @@ private slots:
         }
         QCOMPARE(change, PasswordChange::KeysNotWritten);
         QCOMPARE(pairBytes(), pair);
-        QCOMPARE(KeyStoreFixture::read(ModEncrypt::keyFilePath()), key);
-        QCOMPARE(KeyStoreFixture::read(ModEncrypt::offsetsFilePath()), offsets);
+        QCOMPARE(fileBytes(ModEncrypt::keyFilePath()), key);
+        QCOMPARE(fileBytes(ModEncrypt::offsetsFilePath()), offsets);
         QCOMPARE(KeyFiles::checkLogin(QStringLiteral("old")), LoginCheck::Ok);
 
         {

@@ -1,9 +1,11 @@
+#include "KeyStoreFixture.h"
 #include "access/FrmPasswordSetting.h"
 #include "access/FrmSignup.h"
+#include "access/KeyFiles.h"
 #include "access/ModEncrypt.h"
+#include "platform/AppDir.h"
 #include "shell/Form1.h"
 #include "shell/Forms.h"
-#include "support/KeyDriveFixture.h"
 #include "support/Recorders.h"
 
 #include <QDir>
@@ -19,6 +21,12 @@ const QString qlm2 =
 const QString qlm3 =
     QStringLiteral("错误\r\n描述：输入错误次数达到3次，现将退出程序！\r\n错误代码：QLM0*0003");
 const QString qlm4 = QStringLiteral("错误\r\n描述：密码输入错误！\r\n错误代码：QLM0*0004");
+
+// Binds a password the way the installation does: a pair on the key drive, then the key files.
+bool install(const QString& password) {
+    return ModEncrypt::FindKeyDrive() && ModEncrypt::MakeKeyPair() &&
+           KeyFiles::setPassword(password) == KeyFiles::PasswordChange::Done;
+}
 
 void attempt(const QString& password) {
     auto& login = Forms::get<FrmSignup>();
@@ -37,7 +45,7 @@ private slots:
     }
 
     void loginWindowAsDesigned() {
-        KeyDriveFixture fixture;
+        KeyStoreFixture fixture;
         auto& login = Forms::show<FrmSignup>();
         QCOMPARE(login.windowTitle(), QStringLiteral("登录Orvalin"));
         QCOMPARE(login.size(), QSize(312, 96));
@@ -46,9 +54,9 @@ private slots:
     }
 
     void rightPasswordOpensMainWindow() {
-        KeyDriveFixture fixture;
-        fixture.addDrive(u'E');
-        QVERIFY(fixture.install(QStringLiteral("家长2026")));
+        KeyStoreFixture fixture;
+        fixture.plugDrives({{"E", "removable"}});
+        QVERIFY(install(QStringLiteral("家长2026")));
         MessageBoxRecorder boxes;
         attempt(QStringLiteral("wrong"));
         attempt(QStringLiteral("家长2026")); // right on the second try
@@ -59,7 +67,7 @@ private slots:
     }
 
     void emptyBoxNeedsNoDrive() {
-        KeyDriveFixture fixture; // no drive at all: an empty box must not even scan
+        KeyStoreFixture fixture; // no drive at all: an empty box must not even scan
         MessageBoxRecorder boxes;
         attempt(QString());
         QCOMPARE(boxes.shown.size(), 1);
@@ -70,23 +78,25 @@ private slots:
     }
 
     void missingDriveDisablesButtonForGood() {
-        KeyDriveFixture fixture;
+        KeyStoreFixture fixture;
         MessageBoxRecorder boxes;
         attempt(QStringLiteral("x"));
         QCOMPARE(boxes.texts(), QStringList{qlm1});
         QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Exclamation);
         auto& login = Forms::get<FrmSignup>();
         QVERIFY(!login.Command1->isEnabled());
-        fixture.addDrive(u'E'); // plugged in too late: a disabled button starts nothing
+        fixture.plugDrives(
+            {{"E", "removable"}}); // plugged in too late: a disabled button starts nothing
         QTest::mouseClick(login.Command1, Qt::LeftButton);
         QCOMPARE(boxes.shown.size(), 1);
     }
 
     void pairOnLowerLetterIsNotTheBoundDrive() {
-        KeyDriveFixture fixture;
-        fixture.addDrive(u'E');
-        QVERIFY(fixture.install(QStringLiteral("pw")));
-        fixture.addDrive(u'G'); // G wins the scan and has no pair file
+        KeyStoreFixture fixture;
+        fixture.plugDrives({{"E", "removable"}});
+        QVERIFY(install(QStringLiteral("pw")));
+        fixture.plugDrives(
+            {{"E", "removable"}, {"G", "removable"}}); // G wins the scan and has no pair file
         MessageBoxRecorder boxes;
         attempt(QStringLiteral("pw"));
         QCOMPARE(boxes.texts(), QStringList{qlm2});
@@ -95,14 +105,14 @@ private slots:
     }
 
     void thirdWrongPasswordEndsProgram() {
-        KeyDriveFixture fixture;
-        fixture.addDrive(u'E');
-        QVERIFY(fixture.install(QStringLiteral("pw")));
+        KeyStoreFixture fixture;
+        fixture.plugDrives({{"E", "removable"}});
+        QVERIFY(install(QStringLiteral("pw")));
         MessageBoxRecorder boxes;
         attempt(QStringLiteral("p1"));
-        fixture.removeDrive(u'E');
+        fixture.plugDrives({});
         attempt(QStringLiteral("pw")); // QLM0*0001 does not count
-        fixture.addDrive(u'E');
+        fixture.plugDrives({{"E", "removable"}});
         Forms::get<FrmSignup>().Command1->setEnabled(true); // as a new window would have it
         attempt(QStringLiteral("p2"));
         QVERIFY(Forms::isLoaded<FrmSignup>());
@@ -122,10 +132,10 @@ private slots:
     void damagedKeyFilesNeverLetIn() {
         QFETCH(QString, file);
         QFETCH(QByteArray, content);
-        KeyDriveFixture fixture;
-        fixture.addDrive(u'E');
-        QVERIFY(fixture.install(QStringLiteral("pw")));
-        const QString path = fixture.appDir() + QStringLiteral("/mavo/encrypt/") + file;
+        KeyStoreFixture fixture;
+        fixture.plugDrives({{"E", "removable"}});
+        QVERIFY(install(QStringLiteral("pw")));
+        const QString path = platform::appDir() + QStringLiteral("/mavo/encrypt/") + file;
         if (content == "<delete>") {
             QVERIFY(QFile::remove(path));
         } else {
@@ -141,9 +151,9 @@ private slots:
     }
 
     void passwordChangeTakesEffect() {
-        KeyDriveFixture fixture;
-        fixture.addDrive(u'E');
-        QVERIFY(fixture.install(QStringLiteral("old")));
+        KeyStoreFixture fixture;
+        fixture.plugDrives({{"E", "removable"}});
+        QVERIFY(install(QStringLiteral("old")));
         MessageBoxRecorder boxes;
         auto& window = Forms::show<FrmPasswordSetting>();
         QCOMPARE(window.windowTitle(), QStringLiteral("Orvalin密码设置"));
@@ -171,13 +181,14 @@ private slots:
     }
 
     void passwordWindowRefusals() {
-        KeyDriveFixture fixture;
+        KeyStoreFixture fixture;
         MessageBoxRecorder boxes;
         auto& window = Forms::show<FrmPasswordSetting>();
         window.txtPassword->setText(QStringLiteral("a"));
         window.TxtRePW->setText(QStringLiteral("a"));
         QTest::mouseClick(window.Command1, Qt::LeftButton); // no drive
-        const QString drive = fixture.addDrive(u'E');
+        fixture.plugDrives({{"E", "removable"}});
+        const QString drive = fixture.driveRoot("E");
         QTest::mouseClick(window.Command1, Qt::LeftButton); // drive without pair file
         window.txtPassword->clear();
         window.TxtRePW->clear();
@@ -186,15 +197,15 @@ private slots:
         QCOMPARE(boxes.shown.size(), 3);
         QVERIFY(boxes.shown[2].text.contains(QStringLiteral("新密码不能为空")));
         QVERIFY(!QFile::exists(drive + QStringLiteral("/mavo/encrypt/chat.mv")));
-        QVERIFY(!QFile::exists(fixture.appDir() + QStringLiteral("/mavo/encrypt/userkey.mv")));
+        QVERIFY(!QFile::exists(platform::appDir() + QStringLiteral("/mavo/encrypt/userkey.mv")));
     }
 
     void failedWriteIsNoSuccess() {
-        KeyDriveFixture fixture;
-        fixture.addDrive(u'E');
-        QVERIFY(fixture.install(QStringLiteral("old")));
+        KeyStoreFixture fixture;
+        fixture.plugDrives({{"E", "removable"}});
+        QVERIFY(install(QStringLiteral("old")));
         // A folder where the key file belongs: the write fails even for root.
-        const QString keyFile = fixture.appDir() + QStringLiteral("/mavo/encrypt/userkey.mv");
+        const QString keyFile = platform::appDir() + QStringLiteral("/mavo/encrypt/userkey.mv");
         QVERIFY(QFile::remove(keyFile));
         QVERIFY(QDir().mkpath(keyFile + QStringLiteral("/blocked")));
         MessageBoxRecorder boxes;

@@ -24,12 +24,12 @@ private slots:
         // Pair 3/5; offsets 1 and 51 are stored as 3*1+5 = 8 and 3*51+5 = 158.
         KeyStoreFixture fx;
         fx.keyDriveWithPair("3UGA5\r\n");
-        fx.write(offsetsFilePath(), "8UUA158UUA\r\n");
+        writeFileBytes(offsetsFilePath(), "8UUA158UUA\r\n");
         QVERIFY(CheckPassword(QString::fromUtf8("s中")));
         // 1 + 115 and 51 + (0xD6D0 - 65536)
         QCOMPARE(KeyText, QStringLiteral("116-10493"));
         // A different pair gives fractions, never the stored integers.
-        fx.write(pairFilePath(), "2UGA5\r\n");
+        writeFileBytes(pairFilePath(), "2UGA5\r\n");
         QVERIFY(CheckPassword(QStringLiteral("ab")));
         QCOMPARE(KeyText, QStringLiteral("98.5174.5"));
     }
@@ -40,7 +40,7 @@ private slots:
         PlainText = QString::fromUtf8("s中");
         QVERIFY(EncryptPassword());
 
-        const QByteArray offsets = KeyStoreFixture::read(offsetsFilePath());
+        const QByteArray offsets = fileBytes(offsetsFilePath());
         const QRegularExpressionMatch m =
             QRegularExpression(QStringLiteral("^(\\d+)UUA(\\d+)UUA\r\n$"))
                 .match(QString::fromLatin1(offsets));
@@ -54,7 +54,7 @@ private slots:
         }
         const QByteArray expectedKey =
             QByteArray::number(x[0] + 115) + QByteArray::number(x[1] - 10544) + "\r\n";
-        QCOMPARE(KeyStoreFixture::read(keyFilePath()), expectedKey);
+        QCOMPARE(fileBytes(keyFilePath()), expectedKey);
         QCOMPARE(KeyText + "\r\n", QString::fromLatin1(expectedKey));
         QCOMPARE(OffsetText + "\r\n", QString::fromLatin1(offsets));
     }
@@ -65,7 +65,7 @@ private slots:
         PlainText = QStringLiteral("stop");
         QVERIFY(WriteStopFlag());
         // 3*115+5, 3*116+5, 3*111+5, 3*112+5
-        QCOMPARE(KeyStoreFixture::read(stopFlagPath()), QByteArray("350353338341\r\n"));
+        QCOMPARE(fileBytes(stopFlagPath()), QByteArray("350353338341\r\n"));
         QCOMPARE(KeyText, QStringLiteral("350353338341"));
     }
 
@@ -83,7 +83,7 @@ private slots:
         PlainText = password;
         QVERIFY(MakeKeyPair());
         QVERIFY(PairA >= 1 && PairA <= 256 && PairB >= 1 && PairB <= 256);
-        QCOMPARE(KeyStoreFixture::read(pairFilePath()), PairText.toLatin1() + "\r\n");
+        QCOMPARE(fileBytes(pairFilePath()), PairText.toLatin1() + "\r\n");
         QVERIFY(EncryptPassword());
         const QString stored = line(keyFilePath());
         QVERIFY(QRegularExpression(QStringLiteral("^[-0-9]+$")).match(stored).hasMatch());
@@ -111,8 +111,8 @@ private slots:
         fx.keyDriveWithPair("3UGA5\r\n");
         PlainText.clear();
         QVERIFY(EncryptPassword());
-        QCOMPARE(KeyStoreFixture::read(keyFilePath()), QByteArray("\r\n"));
-        QCOMPARE(KeyStoreFixture::read(offsetsFilePath()), QByteArray("UUA\r\n"));
+        QCOMPARE(fileBytes(keyFilePath()), QByteArray("\r\n"));
+        QCOMPARE(fileBytes(offsetsFilePath()), QByteArray("UUA\r\n"));
         // The stored key is empty; texts of another length must not rebuild it.
         for (const QString& typed : {QString(), QStringLiteral("ab"), QStringLiteral("abcdef")}) {
             CheckFailure why = CheckFailure::None;
@@ -155,7 +155,7 @@ private slots:
         QCOMPARE(int(PairA), ok ? a : 9);
         QCOMPARE(int(PairB), ok ? b : 9);
         if (!ok) {
-            fx.write(offsetsFilePath(), "8UUA\r\n");
+            writeFileBytes(offsetsFilePath(), "8UUA\r\n");
             QVERIFY(!CheckPassword(QStringLiteral("a")));
             PlainText = QStringLiteral("stop");
             QVERIFY(!WriteStopFlag());
@@ -179,7 +179,7 @@ private slots:
         KeyStoreFixture fx;
         fx.keyDriveWithPair(pair);
         if (offsets != "<none>")
-            fx.write(offsetsFilePath(), offsets);
+            writeFileBytes(offsetsFilePath(), offsets);
         CheckFailure why = CheckFailure::None;
         QVERIFY(!CheckPassword(QStringLiteral("a"), &why));
         QCOMPARE(why, CheckFailure::Files);
@@ -189,7 +189,7 @@ private slots:
     void offsetsSplitOverLinesAreJoined() {
         KeyStoreFixture fx;
         fx.keyDriveWithPair("3UGA5\r\n");
-        fx.write(offsetsFilePath(), "8UU\r\nA158UUA\r\n");
+        writeFileBytes(offsetsFilePath(), "8UU\r\nA158UUA\r\n");
         QVERIFY(CheckPassword(QStringLiteral("ab")));
         QCOMPARE(KeyText, QStringLiteral("98149"));
     }
