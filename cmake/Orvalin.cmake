@@ -1,15 +1,43 @@
-# One static library per subsystem folder: every .cpp and .h in the folder (and its
-# subfolders) belongs to it, so adding a file needs no CMake edit.
+# Each subsystem is two static libraries: its core (the .cpp and .h files directly in
+# src/<subsystem>/, never linking Qt Widgets) and its windows (src/<subsystem>/ui/). Adding
+# a file needs no CMake edit.
+#   orvalin_library(NAME [SUBDIR ui] LIBS ...)
 function(orvalin_library name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    cmake_parse_arguments(ARG "" "SUBDIR" "LIBS" ${ARGN})
+    set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+    if(ARG_SUBDIR)
+        set(dir ${dir}/${ARG_SUBDIR})
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
     if(NOT sources)
         set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
     endif()
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# Fails the configuration when a core library reaches Qt Widgets through any of its links:
+# logic that needs a widget belongs in the subsystem's ui/ library.
+function(orvalin_check_core_links)
+    foreach(target ${ARGN})
+        set(pending ${target})
+        set(seen "")
+        while(pending)
+            list(POP_FRONT pending current)
+            if(current IN_LIST seen OR NOT TARGET ${current})
+                continue()
+            endif()
+            list(APPEND seen ${current})
+            if(current STREQUAL "Qt6::Widgets")
+                message(FATAL_ERROR "${target} is a core library but links Qt Widgets")
+            endif()
+            get_target_property(links ${current} INTERFACE_LINK_LIBRARIES)
+            if(links)
+                list(APPEND pending ${links})
+            endif()
+        endwhile()
+    endforeach()
 endfunction()
 
 # Every tests/<subsystem>/test_*.cpp is one Qt Test executable run by ctest on the

@@ -1,13 +1,14 @@
-#include "access/FrmPasswordSetting.h"
-#include "access/FrmSignup.h"
+#include "access/ui/FrmPasswordSetting.h"
+#include "access/ui/FrmSignup.h"
 #include "platform/AppDir.h"
 #include "platform/Config.h"
 #include "platform/DriveTable.h"
-#include "protect/FrmProSet.h"
-#include "shell/AppFont.h"
-#include "shell/Form1.h"
-#include "shell/Forms.h"
-#include "shell/FrmWelcome.h"
+#include "platform/ui/DialogMessageBoxes.h"
+#include "protect/ui/FrmProSet.h"
+#include "shell/ui/AppFont.h"
+#include "shell/ui/Form1.h"
+#include "shell/ui/Forms.h"
+#include "shell/ui/FrmWelcome.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvalin"));
     QApplication::setQuitOnLastWindowClosed(false);
+    platform::useDialogMessageBoxes();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Orvalin web content filter: front-end"));

@@ -3,7 +3,7 @@
 #include "button/ButtonProperties.h"
 #include "button/ButtonRenderer.h"
 #include "platform/MessageBox.h"
-#include "platform/UrlOpener.h"
+#include "platform/ui/UrlOpener.h"
 
 #include <QAction>
 #include <QCursor>

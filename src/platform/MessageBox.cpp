@@ -1,71 +1,54 @@
 #include "platform/MessageBox.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <cstdio>
 
 namespace platform {
 
 namespace {
 
-MessageBoxPresenter*& current() {
+MessageBoxPresenter*& overridePresenter() {
     static MessageBoxPresenter* presenter = nullptr;
     return presenter;
 }
 
-QMessageBox::Icon toQt(MsgIcon icon) {
-    switch (icon) {
-    case MsgIcon::Critical:
-        return QMessageBox::Critical;
-    case MsgIcon::Question:
-        return QMessageBox::Question;
-    case MsgIcon::Exclamation:
-        return QMessageBox::Warning;
-    case MsgIcon::Information:
-        return QMessageBox::Information;
-    case MsgIcon::None:
-        break;
-    }
-    return QMessageBox::NoIcon;
+MessageBoxPresenter*& defaultPresenter() {
+    static MessageBoxPresenter* presenter = nullptr;
+    return presenter;
 }
 
-QMessageBox::StandardButtons toQt(MsgButtons buttons) {
-    switch (buttons) {
+// With nobody to show it (a tool without windows), the box goes to the error stream and
+// the safest answer is taken: a question is answered "no", a choice "cancel".
+MsgResult printed(const MsgBoxRequest& request) {
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.title), qUtf8Printable(request.text));
+    switch (request.buttons) {
     case MsgButtons::Ok:
-        return QMessageBox::Ok;
-    case MsgButtons::OkCancel:
-        return QMessageBox::Ok | QMessageBox::Cancel;
-    case MsgButtons::YesNo:
-        return QMessageBox::Yes | QMessageBox::No;
-    case MsgButtons::YesNoCancel:
-        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    }
-    return QMessageBox::Ok;
-}
-
-MsgResult fromQt(int button) {
-    switch (button) {
-    case QMessageBox::Cancel:
-        return MsgResult::Cancel;
-    case QMessageBox::Yes:
-        return MsgResult::Yes;
-    case QMessageBox::No:
-        return MsgResult::No;
-    default:
         return MsgResult::Ok;
+    case MsgButtons::OkCancel:
+    case MsgButtons::YesNoCancel:
+        return MsgResult::Cancel;
+    case MsgButtons::YesNo:
+        return MsgResult::No;
     }
+    return MsgResult::Ok;
 }
 
 } // namespace
 
 MsgResult msgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) {
-    if (current())
-        return current()->show({text, title, icon, buttons});
-    QMessageBox box(toQt(icon), title, text, toQt(buttons), QApplication::activeWindow());
-    return fromQt(box.exec());
+    const MsgBoxRequest request{text, title, icon, buttons};
+    if (MessageBoxPresenter* presenter = overridePresenter())
+        return presenter->show(request);
+    if (MessageBoxPresenter* presenter = defaultPresenter())
+        return presenter->show(request);
+    return printed(request);
 }
 
 void setMessageBoxPresenter(MessageBoxPresenter* presenter) {
-    current() = presenter;
+    overridePresenter() = presenter;
+}
+
+void setDefaultMessageBoxPresenter(MessageBoxPresenter* presenter) {
+    defaultPresenter() = presenter;
 }
 
 } // namespace platform

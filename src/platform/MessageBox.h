@@ -23,10 +23,15 @@ public:
     virtual MsgResult show(const MsgBoxRequest& request) = 0;
 };
 
-// Shows a modal box (or hands it to the installed presenter) and returns the button pressed.
+// Hands the box to the installed presenter and returns the button pressed.
 MsgResult msgBox(const QString& text, const QString& title, MsgIcon icon,
                  MsgButtons buttons = MsgButtons::Ok);
 
-void setMessageBoxPresenter(MessageBoxPresenter* presenter); // nullptr restores real boxes
+// A presenter that takes every box in place of the default one (tests record with it);
+// nullptr restores the default.
+void setMessageBoxPresenter(MessageBoxPresenter* presenter);
+// What shows boxes when no override is installed: real dialogs in the program (see
+// platform/ui/DialogMessageBoxes.h).
+void setDefaultMessageBoxPresenter(MessageBoxPresenter* presenter);
 
 } // namespace platform

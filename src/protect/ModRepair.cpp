@@ -4,14 +4,11 @@
 #include "platform/Config.h"
 #include "platform/FileAttributes.h"
 #include "platform/KeyStore.h"
-#include "shell/FrmErrorMsg.h"
 #include "update/Cls_DownLoad.h"
 
 #include <QFileInfo>
 #include <QLocale>
 #include <QMimeDatabase>
-#include <QPointer>
-#include <QWidget>
 
 namespace ModRepair {
 
@@ -48,19 +45,6 @@ const QList<Component>& components() {
          QStringLiteral("自启动组件")},
     };
     return table;
-}
-
-RepairUi windowUi(QWidget* mainWindow) {
-    QPointer<QWidget> window(mainWindow);
-    RepairUi ui;
-    ui.setTitle = [window](const QString& caption) {
-        if (window)
-            window->setWindowTitle(caption);
-    };
-    ui.showPopup = [](const QString& title, const QString& headline, const QString& body) {
-        showNotice(title, headline, body);
-    };
-    return ui;
 }
 
 void RunRepair(const RepairUi& ui) {

@@ -6,8 +6,6 @@
 
 #include <functional>
 
-class QWidget;
-
 // Repair of the filter's three programs in the application folder: any that is missing
 // (or hidden) or has another size than expected is downloaded again, then the registry
 // entries that hijack their start are removed and the user is told the repair is done.
@@ -45,10 +43,6 @@ inline const QString kHijackKeyPath =
     QStringLiteral("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Image File Execution Options");
 inline const QStringList kHijackNames{QStringLiteral("halvengine.exe"),
                                       QStringLiteral("Pellam.exe"), QStringLiteral("tslrun.exe")};
-
-// Shows progress in mainWindow's caption and the completion in the notice popup:
-//     ModRepair::RunRepair(ModRepair::windowUi(this));
-RepairUi windowUi(QWidget* mainWindow);
 
 // Runs the whole repair on the calling thread and returns once the popup is shown. Hosts
 // and the key store come from the configuration.

@@ -1,11 +1,11 @@
 #include "KeyStoreFixture.h"
-#include "access/FrmPasswordSetting.h"
-#include "access/FrmSignup.h"
+#include "access/ui/FrmPasswordSetting.h"
+#include "access/ui/FrmSignup.h"
 #include "access/KeyFiles.h"
 #include "access/ModEncrypt.h"
 #include "platform/AppDir.h"
-#include "shell/Form1.h"
-#include "shell/Forms.h"
+#include "shell/ui/Form1.h"
+#include "shell/ui/Forms.h"
 #include "support/Recorders.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "button/ButtonRenderer.h"
 #include "button/mxbutton.h"
 #include "platform/MessageBox.h"
-#include "platform/UrlOpener.h"
+#include "platform/ui/UrlOpener.h"
 #include "support/Recorders.h"
 
 #include <QAction>

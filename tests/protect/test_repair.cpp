@@ -2,9 +2,9 @@
 #include "platform/Config.h"
 #include "platform/FileAttributes.h"
 #include "platform/KeyStore.h"
-#include "protect/ModRepair.h"
-#include "shell/Forms.h"
-#include "shell/FrmErrorMsg.h"
+#include "protect/ui/RepairWindowUi.h"
+#include "shell/ui/Forms.h"
+#include "shell/ui/FrmErrorMsg.h"
 #include "support/HttpServerProcess.h"
 #include "support/TestFiles.h"
 

@@ -1,5 +1,5 @@
-#include "shell/Forms.h"
-#include "shell/FrmErrorMsg.h"
+#include "shell/ui/Forms.h"
+#include "shell/ui/FrmErrorMsg.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "shell/Forms.h"
-#include "shell/FrmErrorMsg.h"
-#include "shell/Skin.h"
+#include "shell/ui/Forms.h"
+#include "shell/ui/FrmErrorMsg.h"
+#include "shell/ui/Skin.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "platform/AppDir.h"
 #include "platform/Config.h"
 #include "platform/FileAttributes.h"
-#include "shell/Forms.h"
-#include "shell/FrmWelcome.h"
+#include "shell/ui/Forms.h"
+#include "shell/ui/FrmWelcome.h"
 #include "support/HttpServerProcess.h"
 #include "support/TestFiles.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/MessageBox.h"
-#include "platform/UrlOpener.h"
+#include "platform/ui/UrlOpener.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "platform/UrlOpener.h"
+#include "platform/ui/UrlOpener.h"
 
 #include <QDesktopServices>
 #include <QProcess>

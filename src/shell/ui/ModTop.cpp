@@ -1,4 +1,4 @@
-#include "shell/ModTop.h"
+#include "shell/ui/ModTop.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "shell/Form1.h"
+#include "shell/ui/Form1.h"
 
 #include "platform/AnsiText.h"
 #include "platform/AppDir.h"
@@ -7,9 +7,9 @@
 #include "platform/HttpText.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessLauncher.h"
-#include "platform/UrlOpener.h"
-#include "shell/Forms.h"
-#include "shell/FrmWelcome.h"
+#include "platform/ui/UrlOpener.h"
+#include "shell/ui/Forms.h"
+#include "shell/ui/FrmWelcome.h"
 #include "shell/Twips.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "shell/FrmErrorMsg.h"
+#include "shell/ui/FrmErrorMsg.h"
 
-#include "shell/Forms.h"
-#include "shell/ModTop.h"
+#include "shell/ui/Forms.h"
+#include "shell/ui/ModTop.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>

@@ -1,4 +1,4 @@
-#include "shell/AppFont.h"
+#include "shell/ui/AppFont.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "shell/Form.h"
+#include "shell/ui/Form.h"
 
-#include "shell/Forms.h"
+#include "shell/ui/Forms.h"
 
 #include <QCloseEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Form.h"
+#include "shell/ui/Form.h"
 
 #include <QLabel>
 

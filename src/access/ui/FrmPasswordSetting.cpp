@@ -1,4 +1,4 @@
-#include "access/FrmPasswordSetting.h"
+#include "access/ui/FrmPasswordSetting.h"
 
 #include "access/AccessMessages.h"
 #include "access/KeyFiles.h"

@@ -1,4 +1,4 @@
-#include "shell/FrmWelcome.h"
+#include "shell/ui/FrmWelcome.h"
 
 #include "platform/AppDir.h"
 #include "platform/Config.h"

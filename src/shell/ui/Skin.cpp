@@ -1,4 +1,4 @@
-#include "shell/Skin.h"
+#include "shell/ui/Skin.h"
 
 #include "platform/AppDir.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/BigButton.h"
-#include "shell/Form.h"
-#include "shell/Skin.h"
+#include "shell/ui/BigButton.h"
+#include "shell/ui/Form.h"
+#include "shell/ui/Skin.h"
 
 #include <QAction>
 #include <QLabel>

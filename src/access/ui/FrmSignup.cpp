@@ -1,9 +1,9 @@
-#include "access/FrmSignup.h"
+#include "access/ui/FrmSignup.h"
 
 #include "access/AccessMessages.h"
 #include "access/KeyFiles.h"
-#include "shell/Form1.h"
-#include "shell/Forms.h"
+#include "shell/ui/Form1.h"
+#include "shell/ui/Forms.h"
 #include "shell/Twips.h"
 
 FrmSignup::FrmSignup()

@@ -1,4 +1,4 @@
-#include "shell/BigButton.h"
+#include "shell/ui/BigButton.h"
 
 #include <QFocusEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/Form.h"
-#include "shell/Skin.h"
+#include "shell/ui/Form.h"
+#include "shell/ui/Skin.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "protect/FrmProSet.h"
+#include "protect/ui/FrmProSet.h"
 
 #include "access/AccessMessages.h"
 #include "access/KeyFiles.h"
@@ -9,10 +9,10 @@
 #include "platform/MessageBox.h"
 #include "platform/ProcessLauncher.h"
 #include "protect/FindProcess.h"
-#include "protect/ModRepair.h"
-#include "shell/Form1.h"
-#include "shell/Forms.h"
-#include "shell/FrmErrorMsg.h"
+#include "protect/ui/RepairWindowUi.h"
+#include "shell/ui/Form1.h"
+#include "shell/ui/Forms.h"
+#include "shell/ui/FrmErrorMsg.h"
 #include "shell/Twips.h"
 
 #include <QFile>
