@@ -40,7 +40,7 @@ bool restore(const Snapshot& snapshot) {
         return false;
     if (!snapshot.bytes)
         return !QFile::exists(snapshot.path) || QFile::remove(snapshot.path);
-    return platform::writeFileAtomically(snapshot.path, *snapshot.bytes);
+    return platform::writeFileAtomically(snapshot.path, *snapshot.bytes).ok();
 }
 
 } // namespace

@@ -82,7 +82,7 @@ std::optional<QStringList> readLines(const QString& path) {
 }
 
 bool writeLine(const QString& path, const QString& line) {
-    return !path.isEmpty() && platform::writeAnsiLines(path, {line});
+    return !path.isEmpty() && platform::writeAnsiLines(path, {line}).ok();
 }
 
 void ensureFolder(const QString& path) {

@@ -320,7 +320,10 @@ bool ButtonPropertyFile::fromJson(const QByteArray& json, QString* error) {
 }
 
 bool ButtonPropertyFile::save(const QString& path, QString* error) const {
-    return platform::writeFileAtomically(path, toJson(), error);
+    const platform::Result written = platform::writeFileAtomically(path, toJson());
+    if (!written && error)
+        *error = written.message();
+    return written.ok();
 }
 
 bool ButtonPropertyFile::load(const QString& path, QString* error) {

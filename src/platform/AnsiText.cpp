@@ -83,13 +83,13 @@ TextLines readAnsiLines(const QString& path, qint64 maxBytes) {
     return result;
 }
 
-bool writeAnsiLines(const QString& path, const QStringList& lines, QString* error) {
+Result writeAnsiLines(const QString& path, const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += toAnsi(line);
         bytes += "\r\n";
     }
-    return writeFileAtomically(path, bytes, error);
+    return writeFileAtomically(path, bytes);
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/Result.h"
+
 namespace platform {
 
 // The program's text files are ANSI text in code page 936, which is GBK here.
@@ -33,6 +35,6 @@ TextLines readAnsiLines(const QString& path, qint64 maxBytes = -1);
 QStringList splitAnsiLines(const QByteArray& bytes);
 
 // Writes every line followed by CR LF, replacing the file atomically.
-bool writeAnsiLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+Result writeAnsiLines(const QString& path, const QStringList& lines);
 
 } // namespace platform

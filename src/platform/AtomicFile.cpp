@@ -44,12 +44,8 @@ mode_t newFileMode() {
 
 // QSaveFile is not used: it reports success after a short write (a full disk), leaving a
 // truncated file in place of the old one. Every write and the final sync are checked here.
-bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error) {
-    auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
+Result writeFileAtomically(const QString& path, const QByteArray& data) {
+    auto fail = [](const QString& why) { return Result::failure(why); };
     if (path.isEmpty())
         return fail(QStringLiteral("no file name"));
     const QFileInfo target(path);
@@ -88,9 +84,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    if (error)
-        error->clear();
-    return true;
+    return Result::success();
 }
 
 } // namespace platform

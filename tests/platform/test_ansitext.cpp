@@ -70,8 +70,9 @@ private slots:
     void writesGbkWithCrLf() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("out.txt"));
-        QVERIFY(platform::writeAnsiLines(
-            path, {QString::fromUtf8("中"), QString(), QStringLiteral("x")}));
+        QVERIFY(platform::writeAnsiLines(path,
+                                         {QString::fromUtf8("中"), QString(), QStringLiteral("x")})
+                    .ok());
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("\xD6\xD0\r\n\r\nx\r\n"));

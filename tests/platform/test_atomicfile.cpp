@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <QtTest>
+#include <optional>
 
 class TestAtomicFile : public QObject {
     Q_OBJECT
@@ -14,9 +16,9 @@ private slots:
     void createsAndReplacesWholeContent() {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("a.mv"));
-        QString error;
-        QVERIFY(platform::writeFileAtomically(path, "first line that is long\r\n", &error));
-        QVERIFY2(platform::writeFileAtomically(path, "2\r\n", &error), qPrintable(error));
+        QVERIFY(platform::writeFileAtomically(path, "first line that is long\r\n"));
+        const platform::Result second = platform::writeFileAtomically(path, "2\r\n");
+        QVERIFY2(second.ok(), qPrintable(second.message()));
         QCOMPARE(fileBytes(path), QByteArray("2\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.mv")});
     }
@@ -25,14 +27,13 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("a.mv"));
         QVERIFY(platform::writeFileAtomically(path, "old\r\n"));
-        bool ok = true;
-        QString error;
+        std::optional<platform::Result> written;
         {
             FileSizeLimit full(8);
-            ok = platform::writeFileAtomically(path, QByteArray(4096, 'x'), &error);
+            written = platform::writeFileAtomically(path, QByteArray(4096, 'x'));
         }
-        QVERIFY(!ok);
-        QVERIFY(!error.isEmpty());
+        QVERIFY(!written->ok());
+        QVERIFY(!written->message().isEmpty());
         QCOMPARE(fileBytes(path), QByteArray("old\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.mv")});
     }
@@ -49,10 +50,10 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(platform::writeFileAtomically(dir.filePath(QStringLiteral("plain")), "x"));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
-        QString error;
         const QString path = relative.isEmpty() ? QString() : dir.filePath(relative);
-        QVERIFY(!platform::writeFileAtomically(path, "data", &error));
-        QVERIFY(!error.isEmpty());
+        const platform::Result written = platform::writeFileAtomically(path, "data");
+        QVERIFY(!written.ok());
+        QVERIFY(!written.message().isEmpty());
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
     }
 };

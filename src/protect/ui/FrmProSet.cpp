@@ -10,10 +10,10 @@
 #include "platform/ProcessLauncher.h"
 #include "protect/FindProcess.h"
 #include "protect/ui/RepairWindowUi.h"
+#include "shell/Twips.h"
 #include "shell/ui/Form1.h"
 #include "shell/ui/Forms.h"
 #include "shell/ui/FrmErrorMsg.h"
-#include "shell/Twips.h"
 
 #include <QFile>
 #include <QLinearGradient>
@@ -132,7 +132,8 @@ void FrmProSet::switchOff() {
     const bool keyStoreCopyWritten = flag.keyStoreCopyWritten;
     const bool appCopyWritten =
         flag.ok && platform::writeFileAtomically(platform::appPath(kStopFlag),
-                                                 platform::toAnsi(flag.line + kCrLf));
+                                                 platform::toAnsi(flag.line + kCrLf))
+                       .ok();
 
     auto& popup = Forms::get<FrmErrorMsg>();
     if (keyStoreCopyWritten || appCopyWritten) {
