@@ -1,4 +1,4 @@
-// Times Cls_DownLoad::DLFile fetching one URL into a file, without listeners or with a
+// Times Downloader::download fetching one URL into a file, without listeners or with a
 // listener that formats a progress line for every chunk, as a download window does.
 //
 //   bench_download URL OUTPUT_FILE MODE REPEATS
@@ -8,7 +8,7 @@
 //
 // Prints the best run as "mode=... bytes=N seconds=S mib_per_s=T".
 #include "platform/EventPump.h"
-#include "update/Cls_DownLoad.h"
+#include "update/Downloader.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,12 +28,12 @@ int main(int argc, char** argv) {
     const QByteArray mode = argv[3];
     const int repeats = std::max(1, atoi(argv[4]));
 
-    Cls_DownLoad downloader;
+    Downloader downloader;
     QString progressText;
     qint64 formatted = 0;
     if (mode == "listener") {
         QObject::connect(
-            &downloader, &Cls_DownLoad::entDLFileDowning,
+            &downloader, &Downloader::progressed,
             [&](const QString&, int done, int size, int speed) {
                 const int percent = size > 0 ? int(qint64(done) * 100 / size) : 0;
                 // One pass over the pattern, as a window filling a label.
@@ -65,9 +65,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < repeats; ++i) {
         QElapsedTimer timer;
         timer.start();
-        bytes = downloader.DLFile(url, output, 5000);
+        bytes = downloader.download(url, output, 5000);
         const double seconds = timer.nsecsElapsed() / 1e9;
-        if (downloader.lastOutcome() != Cls_DownLoad::Outcome::Completed ||
+        if (downloader.lastOutcome() != Downloader::Outcome::Completed ||
             QFileInfo(output).size() != bytes) {
             std::fprintf(stderr, "download failed: %s\n", qPrintable(downloader.lastError()));
             return 1;

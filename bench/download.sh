@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Download throughput of Cls_DownLoad against curl, both fetching the same 64 MiB file
+# Download throughput of the downloader against curl, both fetching the same 64 MiB file
 # from a loopback server in the same run. Best of REPEATS runs each (default 9).
 # Last line: ratio_vs_curl=R (DLFile without listeners / curl).
 set -euo pipefail

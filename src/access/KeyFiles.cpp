@@ -1,7 +1,8 @@
 #include "access/KeyFiles.h"
 
-#include "access/ModEncrypt.h"
+#include "access/KeyCipher.h"
 #include "platform/AnsiText.h"
+#include "platform/AppDir.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileAttributes.h"
 
@@ -29,9 +30,9 @@ Snapshot takeSnapshot(const QString& path) {
         snapshot.readable = false;
         return snapshot;
     }
-    snapshot.bytes = file.read(ModEncrypt::MaxKeyFileBytes + 1);
+    snapshot.bytes = file.read(KeyCipher::kMaxKeyFileBytes + 1);
     snapshot.readable = file.error() == QFileDevice::NoError &&
-                        snapshot.bytes->size() <= ModEncrypt::MaxKeyFileBytes;
+                        snapshot.bytes->size() <= KeyCipher::kMaxKeyFileBytes;
     return snapshot;
 }
 
@@ -46,57 +47,65 @@ bool restore(const Snapshot& snapshot) {
 } // namespace
 
 KeyDriveState findKeyDrive() {
-    if (!ModEncrypt::FindKeyDrive())
+    if (!KeyCipher::findKeyDrive())
         return KeyDriveState::NoDrive;
     return pairFileExists() ? KeyDriveState::Ready : KeyDriveState::NoPairFile;
 }
 
 bool pairFileExists() {
-    return platform::fileExists(ModEncrypt::pairFilePath());
+    return platform::fileExists(KeyCipher::pairFilePath());
 }
 
 LoginCheck checkLogin(const QString& typed) {
-    ModEncrypt::PlainText = typed;
+    KeyCipher::plainText = typed;
     LoginCheck result = LoginCheck::Unreadable;
     const platform::TextLines stored =
-        platform::readAnsiLines(ModEncrypt::keyFilePath(), ModEncrypt::MaxKeyFileBytes);
-    ModEncrypt::CheckFailure failure = ModEncrypt::CheckFailure::None;
-    const bool rebuilt = ModEncrypt::CheckPassword(typed, &failure);
+        platform::readAnsiLines(KeyCipher::keyFilePath(), KeyCipher::kMaxKeyFileBytes);
+    KeyCipher::CheckFailure failure = KeyCipher::CheckFailure::None;
+    const bool rebuilt = KeyCipher::checkPassword(typed, &failure);
     if (stored.ok && rebuilt) {
         const QString storedKey = stored.lines.isEmpty() ? QString() : stored.lines.last();
-        result = ModEncrypt::KeyText == storedKey ? LoginCheck::Ok : LoginCheck::Wrong;
-    } else if (stored.ok && failure == ModEncrypt::CheckFailure::Length) {
+        result = KeyCipher::keyText == storedKey ? LoginCheck::Ok : LoginCheck::Wrong;
+    } else if (stored.ok && failure == KeyCipher::CheckFailure::Length) {
         result = LoginCheck::Wrong;
     }
-    ModEncrypt::KeyText.clear();
+    KeyCipher::keyText.clear();
     return result;
 }
 
 PasswordChange setPassword(const QString& password) {
-    const Snapshot pair = takeSnapshot(ModEncrypt::pairFilePath());
-    const Snapshot key = takeSnapshot(ModEncrypt::keyFilePath());
-    const Snapshot offsets = takeSnapshot(ModEncrypt::offsetsFilePath());
+    const Snapshot pair = takeSnapshot(KeyCipher::pairFilePath());
+    const Snapshot key = takeSnapshot(KeyCipher::keyFilePath());
+    const Snapshot offsets = takeSnapshot(KeyCipher::offsetsFilePath());
 
-    ModEncrypt::PlainText = password;
-    if (!ModEncrypt::MakeKeyPair())
+    KeyCipher::plainText = password;
+    if (!KeyCipher::makeKeyPair())
         return PasswordChange::PairNotWritten;
-    if (ModEncrypt::EncryptPassword())
+    if (KeyCipher::encryptPassword())
         return PasswordChange::Done;
 
     const bool restored = restore(pair) && restore(key) && restore(offsets);
-    ModEncrypt::ReadKeyPair(); // the values follow the files again
+    KeyCipher::readKeyPair(); // the values follow the files again
     return restored ? PasswordChange::KeysNotWritten : PasswordChange::PasswordLost;
 }
 
-StopFlag makeStopFlag() {
-    ModEncrypt::PlainText = QStringLiteral("stop");
-    StopFlag result;
-    ModEncrypt::StopFlagStep failed = ModEncrypt::StopFlagStep::None;
-    const bool written = ModEncrypt::WriteStopFlag(&failed);
-    result.ok = written || failed == ModEncrypt::StopFlagStep::File;
-    result.keyStoreCopyWritten = written;
-    result.line = ModEncrypt::KeyText;
+StopFlags writeStopFlags() {
+    KeyCipher::plainText = QStringLiteral("stop");
+    KeyCipher::StopFlagStep failed = KeyCipher::StopFlagStep::None;
+    StopFlags result;
+    result.keyStoreCopyWritten = KeyCipher::writeStopFlag(&failed);
+    if (!result.keyStoreCopyWritten && failed != KeyCipher::StopFlagStep::File)
+        return result; // no usable pair: no text, and no empty flag anywhere
+    result.line = KeyCipher::keyText;
+    result.appCopyWritten =
+        platform::writeFileAtomically(appStopFlagPath(),
+                                      platform::toAnsi(result.line + QStringLiteral("\r\n")))
+            .ok();
     return result;
+}
+
+QString appStopFlagPath() {
+    return platform::appPath(QStringLiteral("\\stop.mv"));
 }
 
 } // namespace KeyFiles

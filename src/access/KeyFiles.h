@@ -3,23 +3,23 @@
 #include <QString>
 
 // What the login, password and protection windows ask of the key drive and the key files.
-// Each call runs the whole sequence those windows need on top of ModEncrypt, so a window
+// Each call runs the whole sequence those windows need on top of KeyCipher, so a window
 // only maps the outcome to its message.
 namespace KeyFiles {
 
-// Scans for the key drive (ModEncrypt::FindKeyDrive) and tests it for the pair file.
+// Scans for the key drive (KeyCipher::findKeyDrive) and tests it for the pair file.
 enum class KeyDriveState {
     NoDrive,    // no removable drive: QLM0*0001
     NoPairFile, // a removable drive without the pair file: QLM0*0002
-    Ready,      // ModEncrypt::KeyDrive holds the bound drive
+    Ready,      // KeyCipher::keyDrive holds the bound drive
 };
 KeyDriveState findKeyDrive();
 
-// Whether the pair file exists on the drive in ModEncrypt::KeyDrive (no new scan).
+// Whether the pair file exists on the drive in KeyCipher::keyDrive (no new scan).
 bool pairFileExists();
 
-// A login attempt after findKeyDrive() returned Ready: sets PlainText, rebuilds the key of
-// `typed` and compares it with the last line of the key file. KeyText is empty afterwards.
+// A login attempt after findKeyDrive() returned Ready: sets plainText, rebuilds the key of
+// `typed` and compares it with the last line of the key file. keyText is empty afterwards.
 enum class LoginCheck {
     Ok,         // the password is right
     Wrong,      // the password is wrong (a length that differs from the stored one included)
@@ -41,12 +41,20 @@ enum class PasswordChange {
 PasswordChange setPassword(const QString& password);
 
 // Switching monitoring off after findKeyDrive() returned Ready: enciphers "stop" under the
-// pair into KeyText and writes the key-store copy of the stop flag.
-struct StopFlag {
-    bool ok = false; // the text was made (the pair was readable and sound)
+// pair and writes the line to both places the engine looks, the key store's copy and the
+// application folder's "\stop.mv". A copy that cannot be written is skipped and the other is
+// still tried; without a usable pair there is no text and neither copy is written.
+struct StopFlags {
     bool keyStoreCopyWritten = false;
-    QString line; // the stop flag line, for the copy the caller writes itself
+    bool appCopyWritten = false;
+    QString line; // the stop flag line as written, empty when the pair was unusable
+
+    bool allWritten() const { return keyStoreCopyWritten && appCopyWritten; }
+    bool noneWritten() const { return !keyStoreCopyWritten && !appCopyWritten; }
 };
-StopFlag makeStopFlag();
+StopFlags writeStopFlags();
+
+// The application folder's copy of the stop flag; switching monitoring on removes it.
+QString appStopFlagPath();
 
 } // namespace KeyFiles

@@ -1,14 +1,17 @@
-#include "access/ui/FrmPasswordSetting.h"
-#include "access/ui/FrmSignup.h"
+#include "access/ui/LoginWindow.h"
+#include "access/ui/PasswordWindow.h"
 #include "platform/AppDir.h"
 #include "platform/Config.h"
 #include "platform/DriveTable.h"
 #include "platform/ui/DialogMessageBoxes.h"
-#include "protect/ui/FrmProSet.h"
+#include "protect/ComponentRepair.h"
+#include "protect/ui/ProtectionWindow.h"
+#include "protect/ui/RepairProgress.h"
+#include "shell/Navigator.h"
 #include "shell/ui/AppFont.h"
-#include "shell/ui/Form1.h"
-#include "shell/ui/Forms.h"
-#include "shell/ui/FrmWelcome.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/StartupWindow.h"
+#include "shell/ui/WindowRegistry.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -41,6 +44,19 @@ void scheduleScreenshot(const QString& file, int delayMs) {
     });
 }
 
+// The one place that knows which window each destination is.
+void wireNavigation() {
+    using namespace WindowRegistry;
+    Navigator::setAction(Destination::Main, [] { show<MainWindow>(); });
+    Navigator::setAction(Destination::Login, [] { show<LoginWindow>(); });
+    Navigator::setAction(Destination::PasswordSetting, [] { show<PasswordWindow>(); });
+    Navigator::setAction(Destination::Protection, [] { show<ProtectionWindow>(); });
+    Navigator::setAction(Destination::ComponentRepair, [] {
+        QWidget* mainWindow = isLoaded<MainWindow>() ? &get<MainWindow>() : nullptr;
+        ComponentRepair::run(ComponentRepair::mainWindowProgress(mainWindow));
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -68,15 +84,13 @@ int main(int argc, char** argv) {
     platform::setDriveTable(platform::systemDriveTable(platform::config().drives));
     applyProgramFont(app);
 
-    setLoginOpener([] { Forms::show<FrmSignup>(); });
-    FrmProSet::registerWithMainWindow();
-    Form1::setOpener(Form1Target::PasswordSetting, [] { Forms::show<FrmPasswordSetting>(); });
-    Forms::setQuitWhenEmpty(true);
+    wireNavigation();
+    WindowRegistry::setQuitWhenEmpty(true);
     if (parser.isSet(screenshotOption))
         scheduleScreenshot(parser.value(screenshotOption), 1500);
 
-    Forms::get<FrmWelcome>();
-    if (Forms::loadedCount() == 0)
+    WindowRegistry::get<StartupWindow>();
+    if (WindowRegistry::loadedCount() == 0)
         return 0;
     return app.exec();
 }

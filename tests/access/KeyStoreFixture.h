@@ -1,6 +1,6 @@
 #pragma once
 
-#include "access/ModEncrypt.h"
+#include "access/KeyCipher.h"
 #include "platform/AppDir.h"
 #include "platform/DriveTable.h"
 #include "support/TestFiles.h"
@@ -17,13 +17,13 @@ public:
     KeyStoreFixture() {
         QDir(m_dir.path()).mkpath(QStringLiteral("app"));
         platform::setAppDir(m_dir.filePath(QStringLiteral("app")));
-        ModEncrypt::resetState();
+        KeyCipher::resetState();
         platform::setDriveTable(platform::DriveTable());
     }
     ~KeyStoreFixture() {
         platform::setDriveTable(platform::DriveTable());
         platform::setAppDir(QString());
-        ModEncrypt::resetState();
+        KeyCipher::resetState();
     }
 
     // Maps letters to new folders: {"E", "removable"}, {"F", "fixed"}.
@@ -49,7 +49,7 @@ public:
         plugDrives({{QStringLiteral("E"), QStringLiteral("removable")}});
         writeFileBytes(driveRoot(QStringLiteral("E")) + QStringLiteral("/mavo/encrypt/chat.mv"),
                        pair);
-        ModEncrypt::FindKeyDrive();
+        KeyCipher::findKeyDrive();
     }
 
 private:

@@ -1,7 +1,7 @@
 #include "KeyStoreFixture.h"
 
+#include "access/KeyCipher.h"
 #include "access/KeyFiles.h"
-#include "access/ModEncrypt.h"
 #include "platform/FileAttributes.h"
 
 #include <QFileInfo>
@@ -28,12 +28,12 @@ private slots:
         writeFileBytes(fx.driveRoot("E") + "/mavo/encrypt/chat.mv", "3UGA5\r\n");
 
         QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::NoPairFile);
-        QCOMPARE(ModEncrypt::KeyDrive, QStringLiteral("G"));
+        QCOMPARE(KeyCipher::keyDrive, QStringLiteral("G"));
         // The folders are made on the drive found, and only there.
         QVERIFY(hasKeyStore(fx.driveRoot("G")));
         QVERIFY(!QFileInfo::exists(fx.driveRoot("H") + "/mavo"));
         QVERIFY(hasKeyStore(fx.appFile("\\")));
-        QCOMPARE(QFileInfo(ModEncrypt::pairFilePath()).path(), fx.driveRoot("G") + "/mavo/encrypt");
+        QCOMPARE(QFileInfo(KeyCipher::pairFilePath()).path(), fx.driveRoot("G") + "/mavo/encrypt");
     }
 
     void noRemovableDrive_data() {
@@ -50,9 +50,9 @@ private slots:
         KeyStoreFixture fx;
         fx.plugDrives({{letter, type}});
         writeFileBytes(fx.driveRoot(letter) + "/mavo/encrypt/chat.mv", "3UGA5\r\n");
-        ModEncrypt::KeyDrive = QStringLiteral("Q");
+        KeyCipher::keyDrive = QStringLiteral("Q");
         QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::NoDrive);
-        QCOMPARE(ModEncrypt::KeyDrive, QString());
+        QCOMPARE(KeyCipher::keyDrive, QString());
         QVERIFY(!QFileInfo::exists(fx.appFile("\\mavo")));
     }
 
@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::Ready);
         QVERIFY(QDir(fx.driveRoot("F")).removeRecursively());
         QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::NoDrive);
-        QCOMPARE(ModEncrypt::KeyDrive, QString());
+        QCOMPARE(KeyCipher::keyDrive, QString());
     }
 
     void existingFoldersUntouched() {
@@ -74,7 +74,7 @@ private slots:
         const QDateTime before = QFileInfo(fx.appFile("\\mavo\\encrypt")).lastModified();
         QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::Ready);
         QCOMPARE(fileBytes(fx.appFile("\\mavo\\encrypt\\userkey.mv")), QByteArray("123\r\n"));
-        QCOMPARE(fileBytes(ModEncrypt::pairFilePath()), QByteArray("3UGA5\r\n"));
+        QCOMPARE(fileBytes(KeyCipher::pairFilePath()), QByteArray("3UGA5\r\n"));
         QCOMPARE(QFileInfo(fx.appFile("\\mavo\\encrypt")).lastModified(), before);
     }
 
@@ -84,7 +84,7 @@ private slots:
         // A file named like the folder blocks both levels on the drive.
         writeFileBytes(fx.driveRoot("E") + "/mavo", "not a folder");
         QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::NoPairFile);
-        QCOMPARE(ModEncrypt::KeyDrive, QStringLiteral("E"));
+        QCOMPARE(KeyCipher::keyDrive, QStringLiteral("E"));
         QVERIFY(hasKeyStore(fx.appFile("\\")));
     }
 

@@ -1,8 +1,8 @@
 #include "KeyStoreFixture.h"
 #include "support/FileSizeLimit.h"
 
+#include "access/KeyCipher.h"
 #include "access/KeyFiles.h"
-#include "access/ModEncrypt.h"
 
 #include <QtTest>
 
@@ -11,7 +11,7 @@ using KeyFiles::PasswordChange;
 
 namespace {
 QByteArray pairBytes() {
-    return fileBytes(ModEncrypt::pairFilePath());
+    return fileBytes(KeyCipher::pairFilePath());
 }
 } // namespace
 
@@ -26,13 +26,13 @@ private slots:
         QCOMPARE(KeyFiles::setPassword(password), PasswordChange::Done);
         QVERIFY(pairBytes() != "1UGA1\r\n");
 
-        ModEncrypt::resetState();
+        KeyCipher::resetState();
         QCOMPARE(KeyFiles::findKeyDrive(), KeyFiles::KeyDriveState::Ready);
         QCOMPARE(KeyFiles::checkLogin(password), LoginCheck::Ok);
-        QCOMPARE(ModEncrypt::KeyText, QString());
+        QCOMPARE(KeyCipher::keyText, QString());
         QCOMPARE(KeyFiles::checkLogin(QString::fromUtf8("管理员 pw2")), LoginCheck::Wrong);
         QCOMPARE(KeyFiles::checkLogin(QStringLiteral("pw1")), LoginCheck::Wrong);
-        QCOMPARE(ModEncrypt::KeyText, QString());
+        QCOMPARE(KeyCipher::keyText, QString());
     }
 
     void onlyTheLatestPasswordCounts() {
@@ -44,14 +44,15 @@ private slots:
         QCOMPARE(KeyFiles::checkLogin(QStringLiteral("second")), LoginCheck::Ok);
 
         // The stop flag afterwards holds the stop word alone, under the new pair.
-        const KeyFiles::StopFlag flag = KeyFiles::makeStopFlag();
-        QVERIFY(flag.ok && flag.keyStoreCopyWritten);
-        const int a = ModEncrypt::PairA, b = ModEncrypt::PairB;
+        const KeyFiles::StopFlags flag = KeyFiles::writeStopFlags();
+        QVERIFY(flag.allWritten());
+        const int a = KeyCipher::pairA, b = KeyCipher::pairB;
         QString expected;
         for (int code : {115, 116, 111, 112})
             expected += QString::number(a * code + b);
         QCOMPARE(flag.line, expected);
-        QCOMPARE(fileBytes(ModEncrypt::stopFlagPath()), expected.toLatin1() + "\r\n");
+        QCOMPARE(fileBytes(KeyCipher::stopFlagPath()), expected.toLatin1() + "\r\n");
+        QCOMPARE(fileBytes(KeyFiles::appStopFlagPath()), expected.toLatin1() + "\r\n");
     }
 
     void emptyPasswordNeverLogsIn() {
@@ -80,15 +81,15 @@ private slots:
         KeyStoreFixture fx;
         fx.keyDriveWithPair("1UGA1\r\n");
         QCOMPARE(KeyFiles::setPassword(QStringLiteral("pw")), PasswordChange::Done);
-        const QString path = file == "key"       ? ModEncrypt::keyFilePath()
-                             : file == "offsets" ? ModEncrypt::offsetsFilePath()
-                                                 : ModEncrypt::pairFilePath();
+        const QString path = file == "key"       ? KeyCipher::keyFilePath()
+                             : file == "offsets" ? KeyCipher::offsetsFilePath()
+                                                 : KeyCipher::pairFilePath();
         if (content == "<remove>")
             QVERIFY(QFile::remove(path));
         else
             writeFileBytes(path, content);
         QCOMPARE(KeyFiles::checkLogin(QStringLiteral("pw")), LoginCheck::Unreadable);
-        QCOMPARE(ModEncrypt::KeyText, QString());
+        QCOMPARE(KeyCipher::keyText, QString());
     }
 
     void failedChangeKeepsTheOldPassword() {
@@ -96,8 +97,8 @@ private slots:
         fx.keyDriveWithPair("1UGA1\r\n");
         QCOMPARE(KeyFiles::setPassword(QStringLiteral("old")), PasswordChange::Done);
         const QByteArray pair = pairBytes();
-        const QByteArray key = fileBytes(ModEncrypt::keyFilePath());
-        const QByteArray offsets = fileBytes(ModEncrypt::offsetsFilePath());
+        const QByteArray key = fileBytes(KeyCipher::keyFilePath());
+        const QByteArray offsets = fileBytes(KeyCipher::offsetsFilePath());
 
         PasswordChange change;
         {
@@ -107,8 +108,8 @@ private slots:
         }
         QCOMPARE(change, PasswordChange::KeysNotWritten);
         QCOMPARE(pairBytes(), pair);
-        QCOMPARE(fileBytes(ModEncrypt::keyFilePath()), key);
-        QCOMPARE(fileBytes(ModEncrypt::offsetsFilePath()), offsets);
+        QCOMPARE(fileBytes(KeyCipher::keyFilePath()), key);
+        QCOMPARE(fileBytes(KeyCipher::offsetsFilePath()), offsets);
         QCOMPARE(KeyFiles::checkLogin(QStringLiteral("old")), LoginCheck::Ok);
 
         {
@@ -124,7 +125,7 @@ private slots:
         KeyStoreFixture fx;
         fx.keyDriveWithPair("1UGA1\r\n");
         // A folder where the offsets file belongs: neither written nor put back.
-        QVERIFY(QDir().mkpath(ModEncrypt::offsetsFilePath()));
+        QVERIFY(QDir().mkpath(KeyCipher::offsetsFilePath()));
         QCOMPARE(KeyFiles::setPassword(QStringLiteral("pw")), PasswordChange::PasswordLost);
         QCOMPARE(KeyFiles::checkLogin(QStringLiteral("pw")), LoginCheck::Unreadable);
     }
@@ -132,11 +133,11 @@ private slots:
     void stopFlagWithoutUsablePair() {
         KeyStoreFixture fx;
         fx.keyDriveWithPair("garbage\r\n");
-        const KeyFiles::StopFlag flag = KeyFiles::makeStopFlag();
-        QVERIFY(!flag.ok);
-        QVERIFY(!flag.keyStoreCopyWritten);
+        const KeyFiles::StopFlags flag = KeyFiles::writeStopFlags();
+        QVERIFY(flag.noneWritten());
         QCOMPARE(flag.line, QString());
-        QVERIFY(!QFile::exists(ModEncrypt::stopFlagPath()));
+        QVERIFY(!QFile::exists(KeyCipher::stopFlagPath()));
+        QVERIFY(!QFile::exists(KeyFiles::appStopFlagPath()));
     }
 };
 

@@ -1,11 +1,12 @@
 #include "KeyStoreFixture.h"
-#include "access/ui/FrmPasswordSetting.h"
-#include "access/ui/FrmSignup.h"
+#include "access/KeyCipher.h"
 #include "access/KeyFiles.h"
-#include "access/ModEncrypt.h"
+#include "access/ui/LoginWindow.h"
+#include "access/ui/PasswordWindow.h"
 #include "platform/AppDir.h"
-#include "shell/ui/Form1.h"
-#include "shell/ui/Forms.h"
+#include "shell/Navigator.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/WindowRegistry.h"
 #include "support/Recorders.h"
 
 #include <QDir>
@@ -24,14 +25,14 @@ const QString qlm4 = QStringLiteral("错误\r\n描述：密码输入错误！\r\
 
 // Binds a password the way the installation does: a pair on the key drive, then the key files.
 bool install(const QString& password) {
-    return ModEncrypt::FindKeyDrive() && ModEncrypt::MakeKeyPair() &&
+    return KeyCipher::findKeyDrive() && KeyCipher::makeKeyPair() &&
            KeyFiles::setPassword(password) == KeyFiles::PasswordChange::Done;
 }
 
 void attempt(const QString& password) {
-    auto& login = Forms::get<FrmSignup>();
-    login.Text1->setText(password);
-    QTest::mouseClick(login.Command1, Qt::LeftButton);
+    auto& login = WindowRegistry::get<LoginWindow>();
+    login.passwordEdit->setText(password);
+    QTest::mouseClick(login.loginButton, Qt::LeftButton);
 }
 
 } // namespace
@@ -39,18 +40,22 @@ void attempt(const QString& password) {
 class TestLoginWindows : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() {
+        Navigator::setAction(Destination::Main, [] { WindowRegistry::show<MainWindow>(); });
+    }
+
     void cleanup() {
-        Forms::unloadAll();
-        Forms::flushUnloaded();
+        WindowRegistry::unloadAll();
+        WindowRegistry::flushUnloaded();
     }
 
     void loginWindowAsDesigned() {
         KeyStoreFixture fixture;
-        auto& login = Forms::show<FrmSignup>();
+        auto& login = WindowRegistry::show<LoginWindow>();
         QCOMPARE(login.windowTitle(), QStringLiteral("登录Orvalin"));
         QCOMPARE(login.size(), QSize(312, 96));
-        QCOMPARE(login.Command1->text(), QStringLiteral("登 录"));
-        QCOMPARE(login.Text1->echoMode(), QLineEdit::Password);
+        QCOMPARE(login.loginButton->text(), QStringLiteral("登 录"));
+        QCOMPARE(login.passwordEdit->echoMode(), QLineEdit::Password);
     }
 
     void rightPasswordOpensMainWindow() {
@@ -61,9 +66,9 @@ private slots:
         attempt(QStringLiteral("wrong"));
         attempt(QStringLiteral("家长2026")); // right on the second try
         QCOMPARE(boxes.texts(), QStringList{qlm4});
-        QVERIFY(!Forms::isLoaded<FrmSignup>());
-        QVERIFY(Forms::isLoaded<Form1>());
-        QVERIFY(ModEncrypt::KeyText.isEmpty());
+        QVERIFY(!WindowRegistry::isLoaded<LoginWindow>());
+        QVERIFY(WindowRegistry::isLoaded<MainWindow>());
+        QVERIFY(KeyCipher::keyText.isEmpty());
     }
 
     void emptyBoxNeedsNoDrive() {
@@ -74,7 +79,7 @@ private slots:
         QCOMPARE(boxes.shown[0].text, QStringLiteral("密码不能空！"));
         QCOMPARE(boxes.shown[0].title, QStringLiteral("错误"));
         QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Critical);
-        QVERIFY(Forms::get<FrmSignup>().Command1->isEnabled());
+        QVERIFY(WindowRegistry::get<LoginWindow>().loginButton->isEnabled());
     }
 
     void missingDriveDisablesButtonForGood() {
@@ -83,11 +88,11 @@ private slots:
         attempt(QStringLiteral("x"));
         QCOMPARE(boxes.texts(), QStringList{qlm1});
         QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Exclamation);
-        auto& login = Forms::get<FrmSignup>();
-        QVERIFY(!login.Command1->isEnabled());
+        auto& login = WindowRegistry::get<LoginWindow>();
+        QVERIFY(!login.loginButton->isEnabled());
         fixture.plugDrives(
             {{"E", "removable"}}); // plugged in too late: a disabled button starts nothing
-        QTest::mouseClick(login.Command1, Qt::LeftButton);
+        QTest::mouseClick(login.loginButton, Qt::LeftButton);
         QCOMPARE(boxes.shown.size(), 1);
     }
 
@@ -101,7 +106,7 @@ private slots:
         attempt(QStringLiteral("pw"));
         QCOMPARE(boxes.texts(), QStringList{qlm2});
         QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Critical);
-        QCOMPARE(Forms::get<FrmSignup>().failedAttempts(), 0);
+        QCOMPARE(WindowRegistry::get<LoginWindow>().failedAttempts(), 0);
     }
 
     void thirdWrongPasswordEndsProgram() {
@@ -113,12 +118,13 @@ private slots:
         fixture.plugDrives({});
         attempt(QStringLiteral("pw")); // QLM0*0001 does not count
         fixture.plugDrives({{"E", "removable"}});
-        Forms::get<FrmSignup>().Command1->setEnabled(true); // as a new window would have it
+        WindowRegistry::get<LoginWindow>().loginButton->setEnabled(
+            true); // as a new window would have it
         attempt(QStringLiteral("p2"));
-        QVERIFY(Forms::isLoaded<FrmSignup>());
+        QVERIFY(WindowRegistry::isLoaded<LoginWindow>());
         attempt(QStringLiteral("p3"));
         QCOMPARE(boxes.texts(), (QStringList{qlm4, qlm1, qlm4, qlm4, qlm3}));
-        QCOMPARE(Forms::loadedCount(), 0);
+        QCOMPARE(WindowRegistry::loadedCount(), 0);
     }
 
     void damagedKeyFilesNeverLetIn_data() {
@@ -146,7 +152,7 @@ private slots:
         MessageBoxRecorder boxes;
         for (const QString& typed : {QStringLiteral("pw"), QStringLiteral("x"), QString()})
             attempt(typed.isEmpty() ? QStringLiteral("abc") : typed);
-        QVERIFY(!Forms::isLoaded<Form1>());
+        QVERIFY(!WindowRegistry::isLoaded<MainWindow>());
         QCOMPARE(boxes.texts().mid(0, 3), (QStringList{qlm4, qlm4, qlm4}));
     }
 
@@ -155,44 +161,44 @@ private slots:
         fixture.plugDrives({{"E", "removable"}});
         QVERIFY(install(QStringLiteral("old")));
         MessageBoxRecorder boxes;
-        auto& window = Forms::show<FrmPasswordSetting>();
+        auto& window = WindowRegistry::show<PasswordWindow>();
         QCOMPARE(window.windowTitle(), QStringLiteral("Orvalin密码设置"));
         QCOMPARE(window.size(), QSize(312, 116));
 
-        window.txtPassword->setText(QStringLiteral("新密码"));
-        window.TxtRePW->setText(QStringLiteral("新密码x"));
-        QTest::mouseClick(window.Command1, Qt::LeftButton);
+        window.newPasswordEdit->setText(QStringLiteral("新密码"));
+        window.repeatEdit->setText(QStringLiteral("新密码x"));
+        QTest::mouseClick(window.setButton, Qt::LeftButton);
         QVERIFY(boxes.shown.isEmpty()); // different texts: nothing at all
 
-        window.TxtRePW->setText(QStringLiteral("新密码"));
-        QTest::mouseClick(window.Command1, Qt::LeftButton);
+        window.repeatEdit->setText(QStringLiteral("新密码"));
+        QTest::mouseClick(window.setButton, Qt::LeftButton);
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown[0].text, QStringLiteral("密码修改成功，现在新密码已经生效！"));
         QCOMPARE(boxes.shown[0].title, QStringLiteral("操作成功！"));
         QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Information);
         QVERIFY(window.isVisible()); // the window stays, boxes keep their texts
-        QCOMPARE(window.txtPassword->text(), QStringLiteral("新密码"));
+        QCOMPARE(window.newPasswordEdit->text(), QStringLiteral("新密码"));
 
-        Forms::unload<FrmPasswordSetting>();
+        WindowRegistry::unload<PasswordWindow>();
         attempt(QStringLiteral("old"));
-        QVERIFY(!Forms::isLoaded<Form1>());
+        QVERIFY(!WindowRegistry::isLoaded<MainWindow>());
         attempt(QStringLiteral("新密码"));
-        QVERIFY(Forms::isLoaded<Form1>());
+        QVERIFY(WindowRegistry::isLoaded<MainWindow>());
     }
 
     void passwordWindowRefusals() {
         KeyStoreFixture fixture;
         MessageBoxRecorder boxes;
-        auto& window = Forms::show<FrmPasswordSetting>();
-        window.txtPassword->setText(QStringLiteral("a"));
-        window.TxtRePW->setText(QStringLiteral("a"));
-        QTest::mouseClick(window.Command1, Qt::LeftButton); // no drive
+        auto& window = WindowRegistry::show<PasswordWindow>();
+        window.newPasswordEdit->setText(QStringLiteral("a"));
+        window.repeatEdit->setText(QStringLiteral("a"));
+        QTest::mouseClick(window.setButton, Qt::LeftButton); // no drive
         fixture.plugDrives({{"E", "removable"}});
         const QString drive = fixture.driveRoot("E");
-        QTest::mouseClick(window.Command1, Qt::LeftButton); // drive without pair file
-        window.txtPassword->clear();
-        window.TxtRePW->clear();
-        QTest::mouseClick(window.Command1, Qt::LeftButton); // empty password refused
+        QTest::mouseClick(window.setButton, Qt::LeftButton); // drive without pair file
+        window.newPasswordEdit->clear();
+        window.repeatEdit->clear();
+        QTest::mouseClick(window.setButton, Qt::LeftButton); // empty password refused
         QCOMPARE(boxes.texts().mid(0, 2), (QStringList{qlm1, qlm2}));
         QCOMPARE(boxes.shown.size(), 3);
         QVERIFY(boxes.shown[2].text.contains(QStringLiteral("新密码不能为空")));
@@ -209,10 +215,10 @@ private slots:
         QVERIFY(QFile::remove(keyFile));
         QVERIFY(QDir().mkpath(keyFile + QStringLiteral("/blocked")));
         MessageBoxRecorder boxes;
-        auto& window = Forms::show<FrmPasswordSetting>();
-        window.txtPassword->setText(QStringLiteral("new"));
-        window.TxtRePW->setText(QStringLiteral("new"));
-        QTest::mouseClick(window.Command1, Qt::LeftButton);
+        auto& window = WindowRegistry::show<PasswordWindow>();
+        window.newPasswordEdit->setText(QStringLiteral("new"));
+        window.repeatEdit->setText(QStringLiteral("new"));
+        QTest::mouseClick(window.setButton, Qt::LeftButton);
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Critical);
         QVERIFY(!boxes.shown[0].text.contains(QStringLiteral("成功")));

@@ -1,6 +1,6 @@
 #include "platform/Config.h"
 #include "platform/KeyStore.h"
-#include "protect/ModRepair.h"
+#include "protect/ComponentRepair.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,11 +15,11 @@ class TestHijack : public QObject {
     // "Name" is a key; "Name/Child" a key with a subkey. Every key gets a debugger value.
     void plant(const QStringList& keys) {
         platform::KeyStore store = registry();
-        QVERIFY(store.createKey(ModRepair::kHijackKeyPath));
+        QVERIFY(store.createKey(ComponentRepair::kHijackKeyPath));
         for (QString key : keys) {
             key.replace('/', '\\');
-            QVERIFY(store.createKey(ModRepair::kHijackKeyPath + "\\" + key));
-            const QString top = ModRepair::kHijackKeyPath + "\\" + key.section('\\', 0, 0);
+            QVERIFY(store.createKey(ComponentRepair::kHijackKeyPath + "\\" + key));
+            const QString top = ComponentRepair::kHijackKeyPath + "\\" + key.section('\\', 0, 0);
             QVERIFY(store.setValue(top, "Debugger", "C:\\evil.exe"));
         }
     }
@@ -53,17 +53,17 @@ private slots:
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
         plant(before);
-        ModRepair::RemoveHijacks();
-        QCOMPARE(registry().subkeys(ModRepair::kHijackKeyPath), after);
+        ComponentRepair::removeHijacks();
+        QCOMPARE(registry().subkeys(ComponentRepair::kHijackKeyPath), after);
         for (const QString& kept : after) // what is left keeps its values
-            QCOMPARE(registry().value(ModRepair::kHijackKeyPath + "\\" + kept, "Debugger"),
+            QCOMPARE(registry().value(ComponentRepair::kHijackKeyPath + "\\" + kept, "Debugger"),
                      std::optional<QByteArray>("C:\\evil.exe"));
     }
 
     void missingKeyIsPassedOver() {
-        ModRepair::RemoveHijacks(); // no store at all
-        QVERIFY(!ModRepair::DeleteHijackKey("Pellam.exe"));
-        QVERIFY(registry().subkeys(ModRepair::kHijackKeyPath).isEmpty());
+        ComponentRepair::removeHijacks(); // no store at all
+        QVERIFY(!ComponentRepair::deleteHijackKey("Pellam.exe"));
+        QVERIFY(registry().subkeys(ComponentRepair::kHijackKeyPath).isEmpty());
     }
 };
 

@@ -1,13 +1,15 @@
-#include "access/ModEncrypt.h"
+#include "access/KeyCipher.h"
 #include "platform/Config.h"
 #include "platform/DriveTable.h"
 #include "platform/ProcessList.h"
-#include "protect/FindProcess.h"
-#include "protect/ui/FrmProSet.h"
-#include "protect/ModRepair.h"
-#include "shell/ui/Form1.h"
-#include "shell/ui/Forms.h"
-#include "shell/ui/FrmErrorMsg.h"
+#include "protect/ComponentRepair.h"
+#include "protect/ProcessDetection.h"
+#include "protect/ui/ProtectionWindow.h"
+#include "protect/ui/RepairProgress.h"
+#include "shell/Navigator.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/NoticePopup.h"
+#include "shell/ui/WindowRegistry.h"
 #include "support/HttpServerProcess.h"
 #include "support/HubAppFolder.h"
 #include "support/Recorders.h"
@@ -72,7 +74,7 @@ class TestProtection : public QObject {
         return engine;
     }
 
-    FrmProSet& openProtection() { return Forms::show<FrmProSet>(); }
+    ProtectionWindow& openProtection() { return WindowRegistry::show<ProtectionWindow>(); }
 
 private slots:
     void initTestCase() {
@@ -82,7 +84,15 @@ private slots:
         config.webHost = web_->host();
         config.networkTimeoutMs = 2000;
         platform::setConfig(config);
-        FrmProSet::registerWithMainWindow();
+        Navigator::setAction(Destination::Main, [] { WindowRegistry::show<MainWindow>(); });
+        Navigator::setAction(Destination::Protection,
+                             [] { WindowRegistry::show<ProtectionWindow>(); });
+        Navigator::setAction(Destination::ComponentRepair, [] {
+            QWidget* main = WindowRegistry::isLoaded<MainWindow>()
+                                ? &WindowRegistry::get<MainWindow>()
+                                : nullptr;
+            ComponentRepair::run(ComponentRepair::mainWindowProgress(main));
+        });
     }
 
     void init() {
@@ -93,12 +103,12 @@ private slots:
         drive_ = std::make_unique<QTemporaryDir>();
         useDrive(true);
         procView_ = std::make_unique<HubProcView>();
-        ModEncrypt::resetState();
+        KeyCipher::resetState();
     }
 
     void cleanup() {
-        Forms::unloadAll();
-        Forms::flushUnloaded();
+        WindowRegistry::unloadAll();
+        WindowRegistry::flushUnloaded();
         procView_.reset();
         app_.reset();
         drive_.reset();
@@ -118,41 +128,43 @@ private slots:
         std::unique_ptr<HubChildProcess> engine;
         if (!runningAs.isEmpty())
             QVERIFY((engine = runEngine(runningAs)));
-        FrmProSet& form = openProtection();
+        ProtectionWindow& form = openProtection();
         QCOMPARE(form.windowTitle(), QStringLiteral("不良信息防护"));
-        QCOMPARE(form.Command1->text(), caption);
+        QCOMPARE(form.switchButton->text(), caption);
         const QString picture =
             caption == kSwitchOff ? "\\imgs\\state_safe.jpg" : "\\imgs\\state_danger.jpg";
-        QCOMPARE(pictureOf(form.Picture1), fileImage(app_->filePath(picture)));
-        QCOMPARE(form.Timer1->interval(), 3000);
-        QVERIFY(form.Timer1->isActive());
+        QCOMPARE(pictureOf(form.statusPicture), fileImage(app_->filePath(picture)));
+        QCOMPARE(form.statusTimer->interval(), 3000);
+        QVERIFY(form.statusTimer->isActive());
     }
 
     void tickShowsChangesAndKeepsStateWhenListUnreadable() {
-        FrmProSet& form = openProtection();
-        QCOMPARE(form.Command1->text(), kSwitchOn);
+        ProtectionWindow& form = openProtection();
+        QCOMPARE(form.switchButton->text(), kSwitchOn);
         auto engine = runEngine();
         QVERIFY(engine);
-        form.Timer1_Timer();
-        QCOMPARE(form.Command1->text(), kSwitchOff);
-        QCOMPARE(pictureOf(form.Picture1), fileImage(app_->filePath("\\imgs\\state_safe.jpg")));
+        form.onStatusTimer();
+        QCOMPARE(form.switchButton->text(), kSwitchOff);
+        QCOMPARE(pictureOf(form.statusPicture),
+                 fileImage(app_->filePath("\\imgs\\state_safe.jpg")));
         engine->stop();
-        form.Timer1_Timer();
-        QCOMPARE(form.Command1->text(), kSwitchOn);
+        form.onStatusTimer();
+        QCOMPARE(form.switchButton->text(), kSwitchOn);
 
         // An unreadable list at a tick changes nothing on screen.
         platform::setProcRoot(QStringLiteral("/nonexistent/proc"));
-        form.Timer1_Timer();
-        QCOMPARE(form.Command1->text(), kSwitchOn);
-        QCOMPARE(pictureOf(form.Picture1), fileImage(app_->filePath("\\imgs\\state_danger.jpg")));
+        form.onStatusTimer();
+        QCOMPARE(form.switchButton->text(), kSwitchOn);
+        QCOMPARE(pictureOf(form.statusPicture),
+                 fileImage(app_->filePath("\\imgs\\state_danger.jpg")));
     }
 
     void unreadableListAtLoadShowsRunning() {
         platform::setProcRoot(QStringLiteral("/nonexistent/proc"));
         app_->remove(QStringLiteral("\\imgs\\state_safe.jpg")); // a missing picture is no obstacle
-        FrmProSet& form = openProtection();
-        QCOMPARE(form.Command1->text(), kSwitchOff);
-        QVERIFY(form.Picture1->pixmap().isNull());
+        ProtectionWindow& form = openProtection();
+        QCOMPARE(form.switchButton->text(), kSwitchOff);
+        QVERIFY(form.statusPicture->pixmap().isNull());
     }
 
     void switchOffWritesBothStopFlags_data() {
@@ -173,30 +185,31 @@ private slots:
         QVERIFY(engine);
         MessageBoxRecorder boxes;
         // Leftovers of an earlier password change in the same run must not leak in.
-        ModEncrypt::PlainText = QStringLiteral("secret-password");
-        ModEncrypt::KeyText = QStringLiteral("123456");
+        KeyCipher::plainText = QStringLiteral("secret-password");
+        KeyCipher::keyText = QStringLiteral("123456");
 
         for (int round = 0; round < 2; ++round) {
-            FrmProSet& form = openProtection();
-            QCOMPARE(form.Command1->text(), kSwitchOff);
-            QTest::mouseClick(form.Command1, Qt::LeftButton);
+            ProtectionWindow& form = openProtection();
+            QCOMPARE(form.switchButton->text(), kSwitchOff);
+            QTest::mouseClick(form.switchButton, Qt::LeftButton);
             QCOMPARE(app_->readFile(QStringLiteral("\\stop.mv")), flag);
             QCOMPARE(app_->readFile(QStringLiteral("\\mavo\\encrypt\\stop.mv")), flag);
             QVERIFY(boxes.shown.isEmpty());
-            QVERIFY(Forms::isLoaded<FrmErrorMsg>());
-            auto& popup = Forms::get<FrmErrorMsg>();
-            QCOMPARE(popup.lblErrorTitle->text(), QStringLiteral("关闭指令已下达"));
-            QCOMPARE(popup.lblErrorC->text(),
+            QVERIFY(WindowRegistry::isLoaded<NoticePopup>());
+            auto& popup = WindowRegistry::get<NoticePopup>();
+            QCOMPARE(popup.headlineLabel->text(), QStringLiteral("关闭指令已下达"));
+            QCOMPARE(popup.bodyLabel->text(),
                      QStringLiteral("尊敬的用户：\r\n关闭Orvalin监控组件的指令已经成功下达，请您重"
                                     "新启动您的计算机。"));
-            QCOMPARE(popup.lblTitle->text(), QStringLiteral("Orvalin错误提示"));
-            QVERIFY(!Forms::isLoaded<FrmProSet>());
-            QVERIFY(Forms::isLoaded<Form1>() && Forms::get<Form1>().isVisible());
-            Forms::unloadAll();
-            Forms::flushUnloaded();
+            QCOMPARE(popup.titleLabel->text(), QStringLiteral("Orvalin错误提示"));
+            QVERIFY(!WindowRegistry::isLoaded<ProtectionWindow>());
+            QVERIFY(WindowRegistry::isLoaded<MainWindow>() &&
+                    WindowRegistry::get<MainWindow>().isVisible());
+            WindowRegistry::unloadAll();
+            WindowRegistry::flushUnloaded();
         }
         // Switching off does not end the engine.
-        QCOMPARE(FindProcess(QStringLiteral("halvengine.exe")), std::optional<bool>(true));
+        QCOMPARE(isProcessRunning(QStringLiteral("halvengine.exe")), std::optional<bool>(true));
     }
 
     void keyDriveProblemsStopBeforeWriting_data() {
@@ -223,8 +236,8 @@ private slots:
         auto engine = runEngine();
         QVERIFY(engine);
         MessageBoxRecorder boxes;
-        FrmProSet& form = openProtection();
-        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        ProtectionWindow& form = openProtection();
+        QTest::mouseClick(form.switchButton, Qt::LeftButton);
 
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(boxes.shown[0].text, text);
@@ -233,9 +246,9 @@ private slots:
         QCOMPARE(boxes.shown[0].buttons, platform::MsgButtons::Ok);
         QCOMPARE(app_->readFile(QStringLiteral("\\stop.mv")), QByteArray("111\r\n"));
         QCOMPARE(app_->readFile(QStringLiteral("\\mavo\\encrypt\\stop.mv")), QByteArray("222\r\n"));
-        QVERIFY(!Forms::isLoaded<FrmErrorMsg>());
-        QVERIFY(Forms::isLoaded<FrmProSet>());
-        QVERIFY(!Forms::isLoaded<Form1>());
+        QVERIFY(!WindowRegistry::isLoaded<NoticePopup>());
+        QVERIFY(WindowRegistry::isLoaded<ProtectionWindow>());
+        QVERIFY(!WindowRegistry::isLoaded<MainWindow>());
     }
 
     void switchOffReportsWhereTheFlagWent_data() {
@@ -267,26 +280,37 @@ private slots:
         auto engine = runEngine();
         QVERIFY(engine);
         MessageBoxRecorder boxes;
-        FrmProSet& form = openProtection();
-        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        ProtectionWindow& form = openProtection();
+        QTest::mouseClick(form.switchButton, Qt::LeftButton);
 
         QCOMPARE(app_->readFile(QStringLiteral("\\stop.mv")), appCopy);
         QCOMPARE(app_->readFile(QStringLiteral("\\mavo\\encrypt\\stop.mv")), keyStoreCopy);
-        QCOMPARE(Forms::get<FrmErrorMsg>().lblErrorTitle->text(), headline);
+        QCOMPARE(WindowRegistry::get<NoticePopup>().headlineLabel->text(), headline);
         QVERIFY(boxes.shown.isEmpty());
-        QVERIFY(Forms::isLoaded<Form1>() && !Forms::isLoaded<FrmProSet>());
+        QVERIFY(WindowRegistry::isLoaded<MainWindow>() &&
+                !WindowRegistry::isLoaded<ProtectionWindow>());
     }
 
     void switchOnRemovesTheFlagAndStartsTheEngine_data() {
         QTest::addColumn<bool>("flagPresent");
         QTest::addColumn<bool>("enginePresent");
-        QTest::newRow("flag and engine") << true << true;
-        QTest::newRow("no flag to delete") << false << true;
-        QTest::newRow("no engine to start") << true << false;
+        QTest::addColumn<QString>("headline");
+        QTest::addColumn<QString>("body");
+        const QString started = QStringLiteral(
+            "尊敬的用户：\r\n开启Orvalin的指令已经成功下达，监控将在数秒内自动启动。");
+        QTest::newRow("flag and engine") << true << true << "开启指令已下达" << started;
+        QTest::newRow("no flag to delete") << false << true << "开启指令已下达" << started;
+        // An engine that cannot be started is not announced as starting.
+        QTest::newRow("no engine to start")
+            << true << false << "开启指令未能执行"
+            << QStringLiteral("尊敬的用户：\r\n无法启动Orvalin监控程序，监控没有开启。"
+                              "请运行“系统修复”后重试。");
     }
     void switchOnRemovesTheFlagAndStartsTheEngine() {
         QFETCH(bool, flagPresent);
         QFETCH(bool, enginePresent);
+        QFETCH(QString, headline);
+        QFETCH(QString, body);
         if (flagPresent)
             QVERIFY(app_->writeFile(QStringLiteral("\\stop.mv"), "116117112113\r\n"));
         QVERIFY(app_->writeFile(QStringLiteral("\\mavo\\encrypt\\stop.mv"), "116117112113\r\n"));
@@ -294,20 +318,19 @@ private slots:
             QVERIFY(app_->installEngine());
         useDrive(false); // switching on needs no key drive
         MessageBoxRecorder boxes;
-        FrmProSet& form = openProtection();
-        QCOMPARE(form.Command1->text(), kSwitchOn);
-        QTest::mouseClick(form.Command1, Qt::LeftButton);
+        ProtectionWindow& form = openProtection();
+        QCOMPARE(form.switchButton->text(), kSwitchOn);
+        QTest::mouseClick(form.switchButton, Qt::LeftButton);
 
         QVERIFY(!app_->exists(QStringLiteral("\\stop.mv")));
         QCOMPARE(app_->readFile(QStringLiteral("\\mavo\\encrypt\\stop.mv")),
                  QByteArray("116117112113\r\n"));
-        auto& popup = Forms::get<FrmErrorMsg>();
-        QCOMPARE(popup.lblErrorTitle->text(), QStringLiteral("开启指令已下达"));
-        QCOMPARE(popup.lblErrorC->text(),
-                 QStringLiteral(
-                     "尊敬的用户：\r\n开启Orvalin的指令已经成功下达，监控将在数秒内自动启动。"));
+        auto& popup = WindowRegistry::get<NoticePopup>();
+        QCOMPARE(popup.headlineLabel->text(), headline);
+        QCOMPARE(popup.bodyLabel->text(), body);
         QVERIFY(boxes.shown.isEmpty());
-        QVERIFY(Forms::isLoaded<Form1>() && !Forms::isLoaded<FrmProSet>());
+        QVERIFY(WindowRegistry::isLoaded<MainWindow>() &&
+                !WindowRegistry::isLoaded<ProtectionWindow>());
         if (enginePresent) {
             // The started engine notes its pid beside itself; it must be our engine process.
             QTRY_VERIFY(app_->exists(QStringLiteral("\\halvengine.pid")));
@@ -315,26 +338,27 @@ private slots:
                 app_->readFile(QStringLiteral("\\halvengine.pid")).trimmed().toLongLong();
             QCOMPARE(exeBaseName(pid), QStringLiteral("halvengine.exe"));
             procView_->add(pid);
-            QCOMPARE(FindProcess(QStringLiteral("halvengine.exe")), std::optional<bool>(true));
+            QCOMPARE(isProcessRunning(QStringLiteral("halvengine.exe")), std::optional<bool>(true));
         }
     }
 
     void backAndSwitchReturnToAFreshMainWindow() {
         QVERIFY(app_->writeFile(QStringLiteral("\\Times.ini"), "first\r\n"));
         const int pagesBefore = web_->requestedPaths().count(QStringLiteral("/tessal/view.htm"));
-        Form1& main = Forms::show<Form1>();
-        QCOMPARE(main.SkinLabel4->text(), QStringLiteral("first"));
-        main.mxbutton1->click();
-        Forms::flushUnloaded();
-        QVERIFY(Forms::isLoaded<FrmProSet>() && Forms::get<FrmProSet>().isVisible());
-        QVERIFY(!Forms::isLoaded<Form1>());
+        MainWindow& main = WindowRegistry::show<MainWindow>();
+        QCOMPARE(main.statusLabel->text(), QStringLiteral("first"));
+        main.protectionButton->click();
+        WindowRegistry::flushUnloaded();
+        QVERIFY(WindowRegistry::isLoaded<ProtectionWindow>() &&
+                WindowRegistry::get<ProtectionWindow>().isVisible());
+        QVERIFY(!WindowRegistry::isLoaded<MainWindow>());
 
         QVERIFY(app_->writeFile(QStringLiteral("\\Times.ini"), "first\r\nsecond\r\n"));
-        Forms::get<FrmProSet>().cmdBack->click();
-        Forms::flushUnloaded();
-        QVERIFY(!Forms::isLoaded<FrmProSet>());
-        QVERIFY(Forms::isLoaded<Form1>());
-        QCOMPARE(Forms::get<Form1>().SkinLabel4->text(), QStringLiteral("second"));
+        WindowRegistry::get<ProtectionWindow>().backButton->click();
+        WindowRegistry::flushUnloaded();
+        QVERIFY(!WindowRegistry::isLoaded<ProtectionWindow>());
+        QVERIFY(WindowRegistry::isLoaded<MainWindow>());
+        QCOMPARE(WindowRegistry::get<MainWindow>().statusLabel->text(), QStringLiteral("second"));
         QTRY_COMPARE(web_->requestedPaths().count(QStringLiteral("/tessal/view.htm")),
                      pagesBefore + 2);
     }
@@ -344,33 +368,49 @@ private slots:
         config.repairHost = web_->host(); // serves nothing: every download fails quickly
         config.registryRoot = app_->filePath(QStringLiteral("\\registry"));
         platform::setConfig(config);
-        Form1& main = Forms::show<Form1>();
+        MainWindow& main = WindowRegistry::show<MainWindow>();
         QStringList captions;
         connect(&main, &QWidget::windowTitleChanged, this,
                 [&](const QString& caption) { captions << caption; });
-        main.cmdRepair->trigger();
+        main.repairAction->trigger();
 
-        QVERIFY(Forms::isLoaded<Form1>());
+        QVERIFY(WindowRegistry::isLoaded<MainWindow>());
         QCOMPARE(captions.first(),
-                 QStringLiteral("Orvalin") + ModRepair::components().first().progressText);
+                 QStringLiteral("Orvalin") + ComponentRepair::components().first().progressText);
         QCOMPARE(main.windowTitle(), QStringLiteral("Orvalin"));
-        QVERIFY(Forms::isLoaded<FrmErrorMsg>());
-        QCOMPARE(Forms::get<FrmErrorMsg>().lblErrorTitle->text(), ModRepair::kDoneHeadline);
+        QVERIFY(WindowRegistry::isLoaded<NoticePopup>());
+        QCOMPARE(WindowRegistry::get<NoticePopup>().headlineLabel->text(),
+                 ComponentRepair::kDoneHeadline);
     }
 
-    void rendersBothStates() {
-        const QString renders =
-            qEnvironmentVariable("ORVALIN_BINARY_DIR") + QStringLiteral("/renders");
-        QDir().mkpath(renders);
-        QVERIFY(app_->installSkin());
-        FrmProSet& off = openProtection();
-        QCOMPARE(off.size(), QSize(347, 183));
-        QVERIFY(off.grab().save(renders + QStringLiteral("/frmproset_danger.png")));
-        Forms::unloadAll();
-        Forms::flushUnloaded();
-        auto engine = runEngine();
-        QVERIFY(engine);
-        QVERIFY(openProtection().grab().save(renders + QStringLiteral("/frmproset_safe.png")));
+    // The repair yields to the event loop after every chunk; a click that leaves the main
+    // window meanwhile must not destroy it under the repair's handler, still on the stack.
+    void leavingTheMainWindowDuringTheRepairIsSafe() {
+        platform::Config config = platform::config();
+        // The engine's download trickles for about a second: 100 000 bytes, 512 every 5 ms
+        // (the component's own path ends up in an ignored query parameter).
+        config.repairHost =
+            web_->host() + QStringLiteral("/_/slow/100000?chunk=512&delay_ms=5&path=");
+        config.registryRoot = app_->filePath(QStringLiteral("\\registry"));
+        platform::setConfig(config);
+        QPointer<MainWindow> main = &WindowRegistry::show<MainWindow>();
+        bool clicked = false;
+        bool aliveAfterClick = false;
+        QTimer::singleShot(150, this, [&] {
+            QTest::mouseClick(main->protectionButton, Qt::LeftButton);
+            clicked = true;
+            // Later turns of the event loop, still inside the repair, find it hidden but alive.
+            QTimer::singleShot(150, this, [&] { aliveAfterClick = main && !main->isVisible(); });
+        });
+        main->repairAction->trigger();
+
+        QVERIFY(clicked);
+        QVERIFY(aliveAfterClick);
+        QVERIFY(WindowRegistry::isLoaded<ProtectionWindow>());
+        QVERIFY(!WindowRegistry::isLoaded<MainWindow>());
+        QVERIFY(WindowRegistry::isLoaded<NoticePopup>());
+        WindowRegistry::flushUnloaded();
+        QVERIFY(main.isNull());
     }
 };
 

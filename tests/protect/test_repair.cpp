@@ -2,9 +2,9 @@
 #include "platform/Config.h"
 #include "platform/FileAttributes.h"
 #include "platform/KeyStore.h"
-#include "protect/ui/RepairWindowUi.h"
-#include "shell/ui/Forms.h"
-#include "shell/ui/FrmErrorMsg.h"
+#include "protect/ui/RepairProgress.h"
+#include "shell/ui/NoticePopup.h"
+#include "shell/ui/WindowRegistry.h"
 #include "support/HttpServerProcess.h"
 #include "support/TestFiles.h"
 
@@ -24,7 +24,7 @@ QByteArray local(qsizetype size) {
     return QByteArray(size, 'l');
 }
 
-const QString kIfeo = ModRepair::kHijackKeyPath;
+const QString kIfeo = ComponentRepair::kHijackKeyPath;
 
 } // namespace
 
@@ -37,8 +37,8 @@ class TestRepair : public QObject {
     std::unique_ptr<QTemporaryDir> home;
     QStringList shown; // titles and popups, in order
 
-    ModRepair::RepairUi recordingUi() {
-        ModRepair::RepairUi ui;
+    ComponentRepair::RepairUi recordingUi() {
+        ComponentRepair::RepairUi ui;
         ui.setTitle = [this](const QString& caption) { shown << "title:" + caption; };
         ui.showPopup = [this](const QString& t, const QString& h, const QString& b) {
             shown << "popup:" + t + "|" + h + "|" + b;
@@ -82,7 +82,7 @@ private slots:
         QTest::addColumn<QStringList>("webRequests");
         QTest::addColumn<QString>("body");
 
-        const QString ok = ModRepair::kDoneBody;
+        const QString ok = ComponentRepair::kDoneBody;
         QTest::newRow("all present")
             << QStringList{"ok", "ok", "ok"} << QStringList{} << QStringList{} << ok;
         QTest::newRow("sniper one byte too long")
@@ -106,7 +106,7 @@ private slots:
         QFETCH(QStringList, webRequests);
         QFETCH(QString, body);
 
-        const auto& table = ModRepair::components();
+        const auto& table = ComponentRepair::components();
         for (int i = 0; i < table.size(); ++i) {
             const QString path = platform::appPath(table[i].fileName);
             const qsizetype size = table[i].expectedSize.toLongLong();
@@ -122,7 +122,7 @@ private slots:
         platform::KeyStore registry = platform::KeyStore::localMachine();
         QVERIFY(registry.createKey(kIfeo + "\\Pellam.exe"));
 
-        ModRepair::RunRepair(recordingUi());
+        ComponentRepair::run(recordingUi());
 
         const QStringList expected{
             "title:Orvalin   检测“Halv”引擎”",         "title:Orvalin   检测“Pellam”狙击组件",
@@ -146,32 +146,32 @@ private slots:
     void fileInfoSelectors() {
         const QString path = appFile("Pellam.exe");
         writeFileBytes(path, local(1234));
-        QCOMPARE(ModRepair::GetFileInfo(path, 3), QStringLiteral("1234"));
-        QVERIFY(!ModRepair::GetFileInfo(path, 1).isEmpty());
-        QVERIFY(!ModRepair::GetFileInfo(path, 2).isEmpty());
-        QVERIFY(!ModRepair::GetFileInfo(path, 4).isEmpty());
-        QCOMPARE(ModRepair::GetFileInfo(path, 5), QString());
-        QCOMPARE(ModRepair::GetFileInfo(appFile("absent.exe"), 3), QString());
+        QCOMPARE(ComponentRepair::fileInfo(path, 3), QStringLiteral("1234"));
+        QVERIFY(!ComponentRepair::fileInfo(path, 1).isEmpty());
+        QVERIFY(!ComponentRepair::fileInfo(path, 2).isEmpty());
+        QVERIFY(!ComponentRepair::fileInfo(path, 4).isEmpty());
+        QCOMPARE(ComponentRepair::fileInfo(path, 5), QString());
+        QCOMPARE(ComponentRepair::fileInfo(appFile("absent.exe"), 3), QString());
     }
 
     void windowWiringFillsCaptionAndPopup() {
-        for (const auto& component : ModRepair::components())
+        for (const auto& component : ComponentRepair::components())
             writeFileBytes(platform::appPath(component.fileName),
                            local(component.expectedSize.toLongLong()));
         QWidget mainWindow;
         mainWindow.setWindowTitle("something else");
 
-        ModRepair::RunRepair(ModRepair::windowUi(&mainWindow));
+        ComponentRepair::run(ComponentRepair::mainWindowProgress(&mainWindow));
 
         QCOMPARE(mainWindow.windowTitle(), QStringLiteral("Orvalin"));
-        QVERIFY(Forms::isLoaded<FrmErrorMsg>());
-        auto& popup = Forms::get<FrmErrorMsg>();
-        QCOMPARE(popup.lblTitle->text(), ModRepair::kDoneTitle);
-        QCOMPARE(popup.lblErrorTitle->text(), ModRepair::kDoneHeadline);
-        QCOMPARE(popup.lblErrorC->text(), ModRepair::kDoneBody);
+        QVERIFY(WindowRegistry::isLoaded<NoticePopup>());
+        auto& popup = WindowRegistry::get<NoticePopup>();
+        QCOMPARE(popup.titleLabel->text(), ComponentRepair::kDoneTitle);
+        QCOMPARE(popup.headlineLabel->text(), ComponentRepair::kDoneHeadline);
+        QCOMPARE(popup.bodyLabel->text(), ComponentRepair::kDoneBody);
         QVERIFY(popup.isVisible());
-        Forms::unloadAll();
-        Forms::flushUnloaded();
+        WindowRegistry::unloadAll();
+        WindowRegistry::flushUnloaded();
     }
 };
 

@@ -1,6 +1,6 @@
-#include "shell/ui/Forms.h"
-#include "shell/ui/FrmErrorMsg.h"
+#include "shell/ui/NoticePopup.h"
 #include "shell/ui/Skin.h"
+#include "shell/ui/WindowRegistry.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -20,17 +20,17 @@ private:
 private slots:
     void shippedSkinLoadsAndApplies() {
         Skin skin;
-        QVERIFY(skin.LoadSkin(QString::fromUtf8(qgetenv("ORVALIN_SOURCE_DIR")) +
-                              QStringLiteral("/assets/Main.skn")));
+        QVERIFY(skin.load(QString::fromUtf8(qgetenv("ORVALIN_SOURCE_DIR")) +
+                          QStringLiteral("/assets/Main.skn")));
         QWidget window;
-        QVERIFY(skin.ApplySkin(&window));
+        QVERIFY(skin.apply(&window));
         QVERIFY(window.styleSheet().contains(QStringLiteral("QPushButton")));
     }
 
     void imagesResolveAgainstTheSkinFolder() {
         QTemporaryDir dir;
         Skin skin;
-        QVERIFY(skin.LoadSkin(write(dir, "QWidget { background-image: url(imgs/back.png); }")));
+        QVERIFY(skin.load(write(dir, "QWidget { background-image: url(imgs/back.png); }")));
         QVERIFY(skin.styleSheet().contains(dir.path() + QStringLiteral("/imgs/back.png")));
     }
 
@@ -46,11 +46,11 @@ private slots:
         QFETCH(QByteArray, content);
         QTemporaryDir dir;
         Skin skin;
-        QVERIFY(!skin.LoadSkin(write(dir, content)));
+        QVERIFY(!skin.load(write(dir, content)));
         QWidget window;
-        QVERIFY(!skin.ApplySkin(&window));
+        QVERIFY(!skin.apply(&window));
         QCOMPARE(window.styleSheet(), QString());
-        QVERIFY(!skin.LoadSkin(dir.filePath(QStringLiteral("missing.skn"))));
+        QVERIFY(!skin.load(dir.filePath(QStringLiteral("missing.skn"))));
     }
 
     void skinLabelTextReadsBack() {
@@ -72,7 +72,7 @@ private slots:
         SkinLabel skinLabel;
         QLabel* label = &skinLabel;
         if (which == QLatin1String("notice"))
-            label = Forms::get<FrmErrorMsg>().lblErrorC;
+            label = WindowRegistry::get<NoticePopup>().bodyLabel;
         label->resize(260, 40);
         label->setText(text);
         QLabel twin(text);
@@ -85,8 +85,8 @@ private slots:
         twin.resize(label->size());
         QCOMPARE(label->grab().toImage().convertToFormat(QImage::Format_RGB32),
                  twin.grab().toImage().convertToFormat(QImage::Format_RGB32));
-        Forms::unloadAll();
-        Forms::flushUnloaded();
+        WindowRegistry::unloadAll();
+        WindowRegistry::flushUnloaded();
     }
 };
 

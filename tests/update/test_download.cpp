@@ -1,7 +1,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/HttpServerProcess.h"
 #include "support/TestFiles.h"
-#include "update/Cls_DownLoad.h"
+#include "update/Downloader.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,9 +26,9 @@ struct Recorder {
     QList<int> speeds;
     QStringList urls;
 
-    explicit Recorder(Cls_DownLoad& dl) {
-        QObject::connect(&dl, &Cls_DownLoad::entDLFileStatus, [this](int s) { statuses << s; });
-        QObject::connect(&dl, &Cls_DownLoad::entDLFileDowning,
+    explicit Recorder(Downloader& dl) {
+        QObject::connect(&dl, &Downloader::statusChanged, [this](int s) { statuses << s; });
+        QObject::connect(&dl, &Downloader::progressed,
                          [this](const QString& url, int done, int size, int speed) {
                              urls << url;
                              downloaded << done;
@@ -102,14 +102,14 @@ private slots:
         QFETCH(int, result);
         QFETCH(QByteArray, fileAfter);
 
-        Cls_DownLoad dl;
+        Downloader dl;
         platform::HttpReader::Options options;
         options.stallTimeoutMs = 1500; // long enough for a busy machine, short for the stall row
         dl.setTransferOptions(options);
         Recorder rec(dl);
         const QString url = server.url(path);
 
-        QCOMPARE(dl.DLFile(url, target, 5000), result);
+        QCOMPARE(dl.download(url, target, 5000), result);
         QCOMPARE(rec.statuses, events);
         QCOMPARE(rec.downloaded, downloaded);
         for (int size : rec.sizes)
@@ -117,8 +117,8 @@ private slots:
         for (const QString& u : rec.urls)
             QCOMPARE(u, url);
         QCOMPARE(fileBytes(target), fileAfter.isNull() ? oldContent : fileAfter);
-        QCOMPARE(dl.lastOutcome(), fileAfter.isNull() ? Cls_DownLoad::Outcome::Failed
-                                                      : Cls_DownLoad::Outcome::Completed);
+        QCOMPARE(dl.lastOutcome(),
+                 fileAfter.isNull() ? Downloader::Outcome::Failed : Downloader::Outcome::Completed);
         QVERIFY2(strayFiles().isEmpty(), qPrintable(strayFiles().join(' ')));
     }
 
@@ -128,22 +128,22 @@ private slots:
         const QString url = gone.url(QStringLiteral("/_/bytes/10"));
         gone.stop(); // the port is now closed: the connection is refused
 
-        Cls_DownLoad dl;
+        Downloader dl;
         Recorder rec(dl);
-        QCOMPARE(dl.DLFile(url, target, 5000), 0);
+        QCOMPARE(dl.download(url, target, 5000), 0);
         QCOMPARE(rec.statuses, (QList<int>{1, 2, 8, 6}));
         QCOMPARE(fileBytes(target), oldContent);
         QVERIFY(!dl.lastError().isEmpty());
     }
 
     void worksWithoutListenersAndWithMany() {
-        Cls_DownLoad silent;
-        QCOMPARE(silent.DLFile(server.url("/_/bytes/1500"), target, 5000), 1500);
+        Downloader silent;
+        QCOMPARE(silent.download(server.url("/_/bytes/1500"), target, 5000), 1500);
         QCOMPARE(fileBytes(target), pattern(1500));
 
-        Cls_DownLoad dl;
+        Downloader dl;
         Recorder first(dl), second(dl);
-        QCOMPARE(dl.DLFile(server.url("/_/bytes/600"), target, 5000), 600);
+        QCOMPARE(dl.download(server.url("/_/bytes/600"), target, 5000), 600);
         QCOMPARE(first.statuses, second.statuses);
         QCOMPARE(second.downloaded, (QList<int>{512, 600}));
     }
@@ -151,14 +151,14 @@ private slots:
     void largeBodyArrivesWholeInFullChunks() {
         // Several times the reader's buffer, so receiving is held back and resumed.
         const int size = 3'000'000;
-        Cls_DownLoad dl;
+        Downloader dl;
         int events = 0;
         bool allFull = true;
-        connect(&dl, &Cls_DownLoad::entDLFileDowning, [&](const QString&, int done, int, int) {
+        connect(&dl, &Downloader::progressed, [&](const QString&, int done, int, int) {
             ++events;
             allFull = allFull && (done % 512 == 0 || done == size);
         });
-        QCOMPARE(dl.DLFile(server.url("/_/bytes/3000000"), target, 5000), size);
+        QCOMPARE(dl.download(server.url("/_/bytes/3000000"), target, 5000), size);
         QCOMPARE(events, (size + 511) / 512);
         QVERIFY(allFull);
         QVERIFY(fileBytes(target) == pattern(size));
@@ -168,38 +168,40 @@ private slots:
         // A handler that keeps the thread longer than the stall time-out (a modal box
         // opened during the download) must not count against the server: here the next
         // piece comes 100 ms after the handler returns, well within the time-out.
-        Cls_DownLoad dl;
+        Downloader dl;
         platform::HttpReader::Options options;
         options.stallTimeoutMs = 400;
         dl.setTransferOptions(options);
-        connect(&dl, &Cls_DownLoad::entDLFileDowning, [](const QString&, int done, int, int) {
+        connect(&dl, &Downloader::progressed, [](const QString&, int done, int, int) {
             if (done == 512)
                 QThread::msleep(600);
         });
-        QCOMPARE(dl.DLFile(server.url("/_/slow/1024?chunk=512&delay_ms=700"), target, 5000), 1024);
+        QCOMPARE(dl.download(server.url("/_/slow/1024?chunk=512&delay_ms=700"), target, 5000),
+                 1024);
         QCOMPARE(fileBytes(target), pattern(1024));
     }
 
     void stopFromListenerEndsAfterCurrentChunk() {
-        Cls_DownLoad dl;
+        Downloader dl;
         Recorder rec(dl);
-        connect(&dl, &Cls_DownLoad::entDLFileDowning, [&dl](const QString&, int done, int, int) {
+        connect(&dl, &Downloader::progressed, [&dl](const QString&, int done, int, int) {
             if (done == 1024)
-                QCOMPARE(dl.DLFileStop(), false);
+                QCOMPARE(dl.stop(), false);
         });
-        QCOMPARE(dl.DLFile(server.url("/_/bytes/4096"), target, 5000), 1024);
+        QCOMPARE(dl.download(server.url("/_/bytes/4096"), target, 5000), 1024);
         QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4, 0, 0, 5, 6}));
-        QCOMPARE(dl.lastOutcome(), Cls_DownLoad::Outcome::Stopped);
+        QCOMPARE(dl.lastOutcome(), Downloader::Outcome::Stopped);
         QCOMPARE(fileBytes(target), oldContent); // a partial body never replaces the file
         QVERIFY(strayFiles().isEmpty());
     }
 
     void stopFromEventLoopDuringSlowBody() {
         // The stop arrives through a timer, which only runs because the download yields.
-        Cls_DownLoad dl;
+        Downloader dl;
         Recorder rec(dl);
-        QTimer::singleShot(150, &dl, [&dl] { dl.DLFileStop(); });
-        const int got = dl.DLFile(server.url("/_/slow/20480?chunk=512&delay_ms=50"), target, 5000);
+        QTimer::singleShot(150, &dl, [&dl] { dl.stop(); });
+        const int got =
+            dl.download(server.url("/_/slow/20480?chunk=512&delay_ms=50"), target, 5000);
         QVERIFY2(got > 0 && got < 20480, qPrintable(QString::number(got)));
         QCOMPARE(got % 512, 0);
         QCOMPARE(rec.statuses.mid(rec.statuses.size() - 2), (QList<int>{5, 6}));
@@ -208,28 +210,28 @@ private slots:
     }
 
     void stopWhileIdleEndsNextDownloadAfterFirstChunk() {
-        Cls_DownLoad dl;
+        Downloader dl;
         Recorder rec(dl);
-        QCOMPARE(dl.DLFileStop(), false);
-        QCOMPARE(dl.DLFile(server.url("/_/bytes/1000"), target, 5000), 512);
+        QCOMPARE(dl.stop(), false);
+        QCOMPARE(dl.download(server.url("/_/bytes/1000"), target, 5000), 512);
         QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4, 0, 5, 6}));
 
         rec.statuses.clear();
-        QCOMPARE(dl.DLFile(server.url("/_/bytes/1000"), target, 5000), 1000); // stop consumed
+        QCOMPARE(dl.download(server.url("/_/bytes/1000"), target, 5000), 1000); // stop consumed
         QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4, 0, 0, 9, 6}));
         QCOMPARE(fileBytes(target), pattern(1000));
     }
 
     void unwritableLocalFileIsAnErrorAndClosesEverything() {
-        Cls_DownLoad dl;
+        Downloader dl;
         Recorder rec(dl);
         const QString bad = dir.filePath(QStringLiteral("no-such-folder/file.exe"));
-        QCOMPARE(dl.DLFile(server.url("/_/bytes/1000"), bad, 5000), 0);
-        QCOMPARE(dl.lastOutcome(), Cls_DownLoad::Outcome::LocalFileError);
+        QCOMPARE(dl.download(server.url("/_/bytes/1000"), bad, 5000), 0);
+        QCOMPARE(dl.lastOutcome(), Downloader::Outcome::LocalFileError);
         QVERIFY(dl.lastError().contains(bad));
         QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4})); // no "finished" after an error
 
-        QCOMPARE(dl.DLFile(server.url("/_/bytes/1000"), target, 5000), 1000); // instance usable
+        QCOMPARE(dl.download(server.url("/_/bytes/1000"), target, 5000), 1000); // instance usable
     }
 
     void fullDiskIsAnErrorAndKeepsTheTarget_data() {
@@ -240,15 +242,15 @@ private slots:
 
     void fullDiskIsAnErrorAndKeepsTheTarget() {
         QFETCH(int, size);
-        Cls_DownLoad dl;
+        Downloader dl;
         Recorder rec(dl);
         int got = -1;
         {
             FileSizeLimit full(1000);
-            got = dl.DLFile(server.url("/_/bytes/" + QString::number(size)), target, 5000);
+            got = dl.download(server.url("/_/bytes/" + QString::number(size)), target, 5000);
         }
         QCOMPARE(got, 0);
-        QCOMPARE(dl.lastOutcome(), Cls_DownLoad::Outcome::LocalFileError);
+        QCOMPARE(dl.lastOutcome(), Downloader::Outcome::LocalFileError);
         QVERIFY(!rec.statuses.contains(6));
         QCOMPARE(fileBytes(target), oldContent);
         QVERIFY2(strayFiles().isEmpty(), qPrintable(strayFiles().join(' ')));
@@ -273,20 +275,20 @@ private slots:
         QFETCH(double, start);
         QFETCH(double, now);
         QFETCH(int, speed);
-        QCOMPARE(Cls_DownLoad::speedFor(total, start, now), speed);
+        QCOMPARE(Downloader::speedFor(total, start, now), speed);
     }
 
     void speedUsesRoundedStartAndInjectedClock() {
         // Start 10.5 rounds (half to even) to 10; chunks at 11.6 (elapsed 2) and 12.4
         // (elapsed 2). A second download starts just before midnight.
         QList<double> ticks{10.5, 11.6, 12.4, 86399.6, 0.2, 0.9};
-        Cls_DownLoad dl;
+        Downloader dl;
         dl.setClock([&ticks] { return ticks.takeFirst(); });
         Recorder rec(dl);
-        dl.DLFile(server.url("/_/bytes/1000"), target, 5000);
+        dl.download(server.url("/_/bytes/1000"), target, 5000);
         QCOMPARE(rec.speeds, (QList<int>{256, 500}));
         rec.speeds.clear();
-        dl.DLFile(server.url("/_/bytes/1000"), target, 5000);
+        dl.download(server.url("/_/bytes/1000"), target, 5000);
         QCOMPARE(rec.speeds, (QList<int>{1025, 1025}));
     }
 
@@ -302,7 +304,7 @@ private slots:
     void lengthHeaderText() {
         QFETCH(QByteArray, text);
         QFETCH(int, length);
-        QCOMPARE(Cls_DownLoad::lengthFromHeader(text), length);
+        QCOMPARE(Downloader::lengthFromHeader(text), length);
     }
 };
 

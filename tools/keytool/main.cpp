@@ -2,8 +2,8 @@
 // the enciphered password under the application folder) and checks a password against
 // them exactly as the login does.
 
+#include "access/KeyCipher.h"
 #include "access/KeyFiles.h"
-#include "access/ModEncrypt.h"
 #include "platform/AppDir.h"
 #include "platform/DriveTable.h"
 
@@ -30,21 +30,20 @@ void mapKeyDrive(const QString& root) {
 }
 
 int init(const QString& password) {
-    if (!ModEncrypt::FindKeyDrive())
+    if (!KeyCipher::findKeyDrive())
         return fail(QStringLiteral("the drive root is not usable"));
     switch (KeyFiles::setPassword(password)) {
     case KeyFiles::PasswordChange::Done:
-        QTextStream(stdout) << "key files written: " << ModEncrypt::pairFilePath() << ", "
-                            << ModEncrypt::keyFilePath() << ", " << ModEncrypt::offsetsFilePath()
+        QTextStream(stdout) << "key files written: " << KeyCipher::pairFilePath() << ", "
+                            << KeyCipher::keyFilePath() << ", " << KeyCipher::offsetsFilePath()
                             << Qt::endl;
         return Success;
     case KeyFiles::PasswordChange::PairNotWritten:
-        return fail(
-            QStringLiteral("cannot write the pair file %1").arg(ModEncrypt::pairFilePath()));
+        return fail(QStringLiteral("cannot write the pair file %1").arg(KeyCipher::pairFilePath()));
     case KeyFiles::PasswordChange::KeysNotWritten:
     case KeyFiles::PasswordChange::PasswordLost:
         return fail(QStringLiteral("cannot write the key files under %1")
-                        .arg(QFileInfo(ModEncrypt::keyFilePath()).path()));
+                        .arg(QFileInfo(KeyCipher::keyFilePath()).path()));
     }
     return Usage;
 }
@@ -54,7 +53,7 @@ int check(const QString& password) {
     case KeyFiles::KeyDriveState::NoDrive:
         return fail(QStringLiteral("the drive root is not usable"));
     case KeyFiles::KeyDriveState::NoPairFile:
-        return fail(QStringLiteral("no pair file at %1").arg(ModEncrypt::pairFilePath()));
+        return fail(QStringLiteral("no pair file at %1").arg(KeyCipher::pairFilePath()));
     case KeyFiles::KeyDriveState::Ready:
         break;
     }

@@ -71,7 +71,7 @@ bool Skin::looksWellFormed(const QString& sheet) {
     return braces == 0 && parens == 0 && quote.isNull() && !inComment;
 }
 
-bool Skin::LoadSkin(const QString& path) {
+bool Skin::load(const QString& path) {
     m_sheet.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > maxSkinBytes)
@@ -85,7 +85,7 @@ bool Skin::LoadSkin(const QString& path) {
     return true;
 }
 
-bool Skin::ApplySkin(QWidget* window) const {
+bool Skin::apply(QWidget* window) const {
     if (!window || m_sheet.isEmpty())
         return false;
     window->setStyleSheet(m_sheet);
@@ -99,5 +99,5 @@ SkinLabel::SkinLabel(const QString& caption, QWidget* parent) : QLabel(caption, 
 }
 
 bool loadMainSkin(Skin& skin, QWidget* window) {
-    return skin.LoadSkin(platform::appPath(QStringLiteral("\\Main.skn"))) && skin.ApplySkin(window);
+    return skin.load(platform::appPath(QStringLiteral("\\Main.skn"))) && skin.apply(window);
 }

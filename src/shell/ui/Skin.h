@@ -10,8 +10,8 @@ class QWidget;
 // that is missing or broken leaves the window in the plain look, fully working.
 class Skin {
 public:
-    bool LoadSkin(const QString& path);
-    bool ApplySkin(QWidget* window) const;
+    bool load(const QString& path);
+    bool apply(QWidget* window) const;
 
     bool isLoaded() const { return !m_sheet.isEmpty(); }
     const QString& styleSheet() const { return m_sheet; }

@@ -1,0 +1,271 @@
+#include "access/KeyCipher.h"
+
+#include "platform/AnsiText.h"
+#include "platform/AppDir.h"
+#include "platform/DriveTable.h"
+#include "platform/FileAttributes.h"
+#include "platform/Random.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace KeyCipher {
+
+namespace {
+
+const QString kPairSeparator = QStringLiteral("UGA");
+const QString kOffsetSeparator = QStringLiteral("UUA");
+
+std::optional<qint16> toInt16(long long value) {
+    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        return std::nullopt;
+    return static_cast<qint16>(value);
+}
+
+// A decimal number as the files hold it; surrounding spaces, a fraction and an exponent
+// are accepted as the platform's conversion accepts them. Empty or other text fails.
+std::optional<double> parseNumber(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\s*[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?\s*$)"));
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// Converts to a 16-bit integer, rounding halves to even as the platform's conversion does.
+std::optional<qint16> parseInt16(const QString& text) {
+    const std::optional<double> value = parseNumber(text);
+    if (!value)
+        return std::nullopt;
+    const double rounded = std::nearbyint(*value);
+    if (rounded < -32768.0 || rounded > 32767.0)
+        return std::nullopt;
+    return static_cast<qint16>(rounded);
+}
+
+// Shortest text of a number: integral values without a decimal point, others in the
+// shortest form that reads back to the same value, with "." as the decimal sign.
+QString shortestNumber(double value) {
+    if (value == std::floor(value) && std::fabs(value) < 9007199254740992.0)
+        return QString::number(static_cast<long long>(value));
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+// Reports which step failed, where the caller asked to know, and fails.
+template <class Step> bool failWith(Step* report, Step step) {
+    if (report)
+        *report = step;
+    return false;
+}
+
+int drawInRange(int count) {
+    // floor(r * count + 1) in double precision: r < 1 keeps the value at most `count`.
+    const int value = static_cast<int>(std::floor(double(platform::rnd()) * count + 1.0));
+    return qBound(1, value, count);
+}
+
+std::optional<QStringList> readLines(const QString& path) {
+    if (path.isEmpty())
+        return std::nullopt;
+    platform::TextLines read = platform::readAnsiLines(path, kMaxKeyFileBytes);
+    if (!read.ok)
+        return std::nullopt;
+    return read.lines;
+}
+
+bool writeLine(const QString& path, const QString& line) {
+    return !path.isEmpty() && platform::writeAnsiLines(path, {line}).ok();
+}
+
+void ensureFolder(const QString& path) {
+    if (!path.isEmpty() && !platform::folderExists(path))
+        QDir().mkdir(path); // a failure shows later, when the pair file is looked for
+}
+
+QString driveRoot() {
+    if (keyDrive.size() != 1)
+        return {};
+    return platform::driveTable().root(keyDrive[0]);
+}
+
+} // namespace
+
+void resetState() {
+    keyDrive.clear();
+    plainText.clear();
+    pairA = 0;
+    pairB = 0;
+    pairText.clear();
+    keyText.clear();
+    offsetText.clear();
+}
+
+QString keyDriveFolder() {
+    const QString root = driveRoot();
+    return root.isEmpty() ? QString()
+                          : platform::joinNative(root, QStringLiteral("\\mavo\\encrypt"));
+}
+
+QString pairFilePath() {
+    const QString root = driveRoot();
+    return root.isEmpty() ? QString()
+                          : platform::joinNative(root, QStringLiteral("\\mavo\\encrypt\\chat.mv"));
+}
+
+QString keyFilePath() {
+    return platform::appPath(QStringLiteral("\\mavo\\encrypt\\userkey.mv"));
+}
+QString offsetsFilePath() {
+    return platform::appPath(QStringLiteral("\\mavo\\encrypt\\rndform.mv"));
+}
+QString stopFlagPath() {
+    return platform::appPath(QStringLiteral("\\mavo\\encrypt\\stop.mv"));
+}
+
+bool findKeyDrive() {
+    platform::DriveTable& drives = platform::driveTable();
+    drives.refresh();
+    keyDrive.clear();
+    for (char letter = 'D'; letter <= 'Z'; ++letter) {
+        const QChar drive = QLatin1Char(letter);
+        if (drives.exists(drive) && drives.type(drive) == platform::DriveType::Removable)
+            keyDrive = QString(drive);
+    }
+    if (keyDrive.isEmpty())
+        return false;
+    const QString root = driveRoot();
+    ensureFolder(platform::joinNative(root, QStringLiteral("\\mavo")));
+    ensureFolder(platform::joinNative(root, QStringLiteral("\\mavo\\encrypt")));
+    ensureFolder(platform::appPath(QStringLiteral("\\mavo")));
+    ensureFolder(platform::appPath(QStringLiteral("\\mavo\\encrypt")));
+    return true;
+}
+
+bool makeKeyPair() {
+    const int a = drawInRange(256);
+    const int b = drawInRange(256);
+    const QString text = QString::number(a) + kPairSeparator + QString::number(b);
+    if (!writeLine(pairFilePath(), text))
+        return false;
+    pairA = static_cast<qint16>(a);
+    pairB = static_cast<qint16>(b);
+    pairText = text;
+    return true;
+}
+
+bool readKeyPair() {
+    const std::optional<QStringList> lines = readLines(pairFilePath());
+    if (!lines || lines->isEmpty())
+        return false;
+    qint16 a = 0;
+    qint16 b = 0;
+    for (const QString& line : *lines) {
+        const qsizetype p = line.indexOf(kPairSeparator);
+        if (p < 0)
+            return false;
+        const std::optional<qint16> first = parseInt16(line.left(p));
+        const std::optional<qint16> second = parseInt16(line.mid(p + kPairSeparator.size()));
+        if (!first || !second)
+            return false;
+        a = *first;
+        b = *second;
+    }
+    pairA = a;
+    pairB = b;
+    return true;
+}
+
+bool encryptPassword(EncryptStep* failedStep) {
+    auto fail = [&](EncryptStep step) { return failWith(failedStep, step); };
+    keyText.clear();
+    offsetText.clear();
+    if (!readKeyPair() || pairA == 0)
+        return fail(EncryptStep::Pair); // offsets under a zero multiplier could never be undone
+
+    QString key;
+    QString offsets;
+    for (const QChar character : std::as_const(plainText)) {
+        const int code = platform::charCode(character);
+        const int x = drawInRange(51);
+        const std::optional<qint16> v = toInt16(x + code);
+        const std::optional<qint16> n = toInt16(static_cast<long long>(x) * pairA + pairB);
+        if (!v || !n)
+            return fail(EncryptStep::Pair);
+        offsets = offsets.isEmpty() ? QString::number(*n)
+                                    : offsets + kOffsetSeparator + QString::number(*n);
+        key += QString::number(*v);
+    }
+    offsets += kOffsetSeparator;
+    keyText = key;
+    offsetText = offsets;
+
+    if (!writeLine(keyFilePath(), keyText))
+        return fail(EncryptStep::KeyFile);
+    if (!writeLine(offsetsFilePath(), offsetText))
+        return fail(EncryptStep::OffsetsFile);
+    if (failedStep)
+        *failedStep = EncryptStep::None;
+    return true;
+}
+
+bool checkPassword(const QString& typed, CheckFailure* failure) {
+    auto fail = [&](CheckFailure why) { return failWith(failure, why); };
+    keyText.clear();
+    if (!readKeyPair() || pairA == 0)
+        return fail(CheckFailure::Files);
+    const std::optional<QStringList> lines = readLines(offsetsFilePath());
+    if (!lines)
+        return fail(CheckFailure::Files);
+    QString remaining = lines->join(QString());
+
+    // Without this test an empty stored key would accept any text of another length.
+    const qsizetype count = remaining.count(kOffsetSeparator);
+    if (typed.size() != count)
+        return fail(CheckFailure::Length);
+
+    QString key;
+    for (qsizetype k = 0; k < count; ++k) {
+        const qsizetype end = remaining.indexOf(kOffsetSeparator);
+        const std::optional<double> stored = parseNumber(remaining.left(end));
+        if (!stored)
+            return fail(CheckFailure::Files);
+        const double d = (*stored - pairB) / double(pairA);
+        key += shortestNumber(d + platform::charCode(typed[k]));
+        remaining.remove(0, end + kOffsetSeparator.size());
+    }
+    keyText = key;
+    if (failure)
+        *failure = CheckFailure::None;
+    return true;
+}
+
+bool writeStopFlag(StopFlagStep* failedStep) {
+    auto fail = [&](StopFlagStep step) { return failWith(failedStep, step); };
+    keyText.clear();
+    if (!readKeyPair())
+        return fail(StopFlagStep::Pair);
+    QString text;
+    for (const QChar character : std::as_const(plainText)) {
+        const std::optional<qint16> s =
+            toInt16(static_cast<long long>(pairA) * platform::charCode(character) + pairB);
+        if (!s)
+            return fail(StopFlagStep::Pair);
+        text += QString::number(*s);
+    }
+    keyText = text;
+    if (!writeLine(stopFlagPath(), keyText))
+        return fail(StopFlagStep::File);
+    if (failedStep)
+        *failedStep = StopFlagStep::None;
+    return true;
+}
+
+} // namespace KeyCipher

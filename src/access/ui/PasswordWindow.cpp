@@ -1,0 +1,90 @@
+#include "access/ui/PasswordWindow.h"
+
+#include "access/AccessMessages.h"
+#include "access/KeyFiles.h"
+#include "platform/MessageBox.h"
+#include "shell/Twips.h"
+
+namespace {
+
+QLineEdit* passwordBox(QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;")); // "*"
+    return box;
+}
+
+void showFailure(const QString& description) {
+    platform::msgBox(QStringLiteral("错误\r\n描述：") + description, QStringLiteral("错误"),
+                     platform::MsgIcon::Critical);
+}
+
+} // namespace
+
+PasswordWindow::PasswordWindow()
+    : newPasswordLabel(new SkinLabel(QStringLiteral("输入新密码："), this)),
+      newPasswordEdit(passwordBox(this)),
+      repeatLabel(new SkinLabel(QStringLiteral("重新输入新密码："), this)),
+      repeatEdit(passwordBox(this)), setButton(new QPushButton(QStringLiteral("设 置"), this)) {
+    setObjectName(QStringLiteral("FrmPasswordSetting"));
+    newPasswordLabel->setObjectName(QStringLiteral("SkinLabel1"));
+    newPasswordEdit->setObjectName(QStringLiteral("txtPassword"));
+    newPasswordEdit->setAccessibleName(QStringLiteral("新密码"));
+    repeatLabel->setObjectName(QStringLiteral("SkinLabel2"));
+    repeatEdit->setObjectName(QStringLiteral("TxtRePW"));
+    repeatEdit->setAccessibleName(QStringLiteral("重新输入新密码"));
+    setButton->setObjectName(QStringLiteral("Command1"));
+    setWindowTitle(QStringLiteral("Orvalin密码设置"));
+    setFixedSize(twips(4680), twips(1740));
+
+    newPasswordLabel->setGeometry(10, 14, 100, 22);
+    newPasswordEdit->setGeometry(110, 12, 190, 24);
+    repeatLabel->setGeometry(10, 46, 100, 22);
+    repeatEdit->setGeometry(110, 44, 190, 24);
+    setButton->setGeometry(218, 78, 82, 30);
+
+    connect(setButton, &QPushButton::clicked, this, &PasswordWindow::onSetClicked);
+}
+
+void PasswordWindow::onLoad() {
+    loadMainSkin(skin, this);
+}
+
+void PasswordWindow::onSetClicked() {
+    if (newPasswordEdit->text() != repeatEdit->text())
+        return;
+
+    // An empty password could never be typed at the login (it refuses an empty box).
+    if (newPasswordEdit->text().isEmpty()) {
+        platform::msgBox(QStringLiteral("新密码不能为空，请输入新密码。"), QStringLiteral("错误"),
+                         platform::MsgIcon::Exclamation);
+        return;
+    }
+
+    switch (KeyFiles::findKeyDrive()) {
+    case KeyFiles::KeyDriveState::NoDrive:
+        AccessMessages::noKeyDrive();
+        return;
+    case KeyFiles::KeyDriveState::NoPairFile:
+        AccessMessages::notTheBoundDrive();
+        return;
+    case KeyFiles::KeyDriveState::Ready:
+        break;
+    }
+
+    switch (KeyFiles::setPassword(newPasswordEdit->text())) {
+    case KeyFiles::PasswordChange::Done:
+        platform::msgBox(QStringLiteral("密码修改成功，现在新密码已经生效！"),
+                         QStringLiteral("操作成功！"), platform::MsgIcon::Information);
+        return;
+    case KeyFiles::PasswordChange::PairNotWritten:
+        showFailure(QStringLiteral("无法写入U盘上的密钥文件，密码未修改。请确认U盘可写后重试。"));
+        return;
+    case KeyFiles::PasswordChange::KeysNotWritten:
+        showFailure(QStringLiteral("无法写入程序目录中的密码文件，密码未修改，原密码仍然有效。"));
+        return;
+    case KeyFiles::PasswordChange::PasswordLost:
+        showFailure(QStringLiteral("写入密码文件失败，原密码已无法使用。请立即重新设置密码。"));
+        return;
+    }
+}

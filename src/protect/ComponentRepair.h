@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Repair of the filter's three programs in the application folder: any that is missing
+// (or hidden) or has another size than expected is downloaded again, then the registry
+// entries that hijack their start are removed and the user is told the repair is done.
+namespace ComponentRepair {
+
+// What the repair shows while it runs: the main window's caption and the notice popup.
+struct RepairUi {
+    std::function<void(const QString& caption)> setTitle;
+    std::function<void(const QString& title, const QString& headline, const QString& body)>
+        showPopup;
+};
+
+enum class Host { Repair, Web };
+
+struct Component {
+    QString progressText; // shown after the product name, begins with three spaces
+    QString fileName;     // in the application folder
+    QString expectedSize; // decimal text, compared as text
+    QString downloadPath;
+    Host host;
+    QString displayName; // names the component when it could not be repaired
+};
+
+const QList<Component>& components();
+
+inline const QString kProductName = QStringLiteral("Orvalin");
+inline const QString kHijackProgressText = QStringLiteral("   检测映像劫持");
+inline const QString kDoneTitle = QStringLiteral("操作完成！");
+inline const QString kDoneHeadline = QStringLiteral("修复操作完成！");
+inline const QString kDoneBody =
+    QStringLiteral("修复操作已成功结束！您现在可以正常使用Orvalin了！");
+
+// The registry key whose subkeys can name a debugger started instead of a program.
+inline const QString kHijackKeyPath =
+    QStringLiteral("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Image File Execution Options");
+inline const QStringList kHijackNames{QStringLiteral("halvengine.exe"),
+                                      QStringLiteral("Pellam.exe"), QStringLiteral("tslrun.exe")};
+
+// Runs the whole repair on the calling thread and returns once the popup is shown. Hosts
+// and the key store come from the configuration.
+void run(const RepairUi& ui);
+
+// One property of a file as text: 0 created, 1 modified, 2 accessed (local date and
+// time), 3 size in bytes, 4 type description; another selector or a missing file gives "".
+QString fileInfo(const QString& path, int selector);
+
+// Deletes every subkey of the hijack key named exactly (letter case included) after one
+// of the three programs. Failures are passed over silently.
+void removeHijacks();
+bool deleteHijackKey(const QString& name);
+
+} // namespace ComponentRepair

@@ -1,0 +1,9 @@
+#include "protect/ProcessDetection.h"
+
+#include "platform/ProcessList.h"
+
+std::optional<bool> isProcessRunning(const QString& executableName) {
+    return platform::anyProcess(platform::procRoot(), [&](const platform::ProcessEntry& process) {
+        return platform::processHasName(process, executableName);
+    });
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Whether a process with the executable file name `executableName` (no folder, letter case
+// ignored) runs on this computer. The list is read afresh at every call. Returns nothing
+// when the process list cannot be read, so the caller decides what an unknown state shows.
+std::optional<bool> isProcessRunning(const QString& executableName);

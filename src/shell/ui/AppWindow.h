@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+// Base of every window of the program. A window is loaded (constructed, then onLoad runs) by
+// the first touch through the registry in WindowRegistry.h, shown modeless on request, and
+// destroyed on unload; closing it from its title bar unloads it.
+class AppWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit AppWindow(QWidget* parent = nullptr);
+
+    virtual void onLoad() {}
+    virtual void onUnload() {}
+
+    // Unloads this window: hidden at once, destroyed once no code of it can still be running.
+    void unload();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};

@@ -1,0 +1,93 @@
+#include "shell/ui/NoticePopup.h"
+
+#include "shell/ui/Topmost.h"
+#include "shell/ui/WindowRegistry.h"
+
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+NoticePopup::NoticePopup()
+    : titleLabel(new QLabel(QStringLiteral("Orvalin错误提示"), this)),
+      headlineLabel(new QLabel(this)), bodyLabel(new QLabel(this)),
+      closingHintLabel(new QLabel(QStringLiteral("窗口将在3秒后自动关闭。"), this)),
+      closeTimer(new QTimer(this)) {
+    setObjectName(QStringLiteral("FrmErrorMsg"));
+    titleLabel->setObjectName(QStringLiteral("lblTitle"));
+    headlineLabel->setObjectName(QStringLiteral("lblErrorTitle"));
+    bodyLabel->setObjectName(QStringLiteral("lblErrorC"));
+    closingHintLabel->setObjectName(QStringLiteral("lbl"));
+    closeTimer->setObjectName(QStringLiteral("Timer1"));
+    setWindowTitle(QStringLiteral("Orvalin"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setFixedSize(293, 166);
+    // Callers' texts are shown as they are, never read as markup.
+    for (QLabel* label : {titleLabel, headlineLabel, bodyLabel, closingHintLabel})
+        label->setTextFormat(Qt::PlainText);
+
+    titleLabel->setGeometry(40, 8, 245, 20);
+    titleLabel->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    headlineLabel->setGeometry(16, 44, 261, 22);
+    headlineLabel->setStyleSheet(QStringLiteral("color: #1d3f66; font-weight: bold;"));
+    bodyLabel->setGeometry(16, 68, 261, 64);
+    bodyLabel->setWordWrap(true);
+    bodyLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    bodyLabel->setStyleSheet(QStringLiteral("color: #263238;"));
+    closingHintLabel->setGeometry(16, 138, 261, 20);
+    closingHintLabel->setStyleSheet(QStringLiteral("color: #607d8b;"));
+
+    closeTimer->setInterval(3000);
+    closeTimer->setSingleShot(true);
+    connect(closeTimer, &QTimer::timeout, this, &NoticePopup::onCloseTimer);
+}
+
+void NoticePopup::onLoad() {
+    setTopmost(this, true);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - rect().center());
+    }
+    closeTimer->start();
+}
+
+void NoticePopup::onCloseTimer() {
+    unload();
+}
+
+void NoticePopup::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient face(0, 0, 0, height());
+    face.setColorAt(0, QColor(0xf4, 0xf9, 0xff));
+    face.setColorAt(1, QColor(0xd9, 0xe8, 0xf7));
+    p.fillRect(rect(), face);
+    QLinearGradient bar(0, 0, width(), 0);
+    bar.setColorAt(0, QColor(0x1e, 0x6f, 0xc8));
+    bar.setColorAt(1, QColor(0x2f, 0xa3, 0x8f));
+    p.fillRect(QRect(0, 0, width(), 36), bar);
+    // A small shield mark beside the title.
+    QPainterPath shield;
+    shield.moveTo(20, 8);
+    shield.lineTo(31, 12);
+    shield.quadTo(31, 25, 20, 30);
+    shield.quadTo(9, 25, 9, 12);
+    shield.closeSubpath();
+    p.fillPath(shield, Qt::white);
+    p.setPen(QPen(QColor(0x9f, 0xb8, 0xd3), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void NoticePopup::setTexts(const QString& title, const QString& headline, const QString& body) {
+    if (!title.isEmpty())
+        titleLabel->setText(title);
+    headlineLabel->setText(headline);
+    bodyLabel->setText(body);
+}
+
+void showNotice(const QString& title, const QString& headline, const QString& body) {
+    WindowRegistry::get<NoticePopup>().setTexts(title, headline, body);
+    WindowRegistry::show<NoticePopup>();
+}

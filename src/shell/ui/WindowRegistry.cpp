@@ -1,0 +1,147 @@
+#include "shell/ui/WindowRegistry.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+#include <map>
+#include <vector>
+
+namespace WindowRegistry {
+
+namespace {
+
+struct Registry {
+    std::map<std::type_index, QPointer<AppWindow>> loaded;
+    bool quitWhenEmpty = false;
+    int runningOperations = 0;
+    std::vector<QPointer<AppWindow>> awaitingDestruction;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+void quitIfEmpty() {
+    if (registry().quitWhenEmpty && loadedCount() == 0)
+        QCoreApplication::exit(0);
+}
+
+} // namespace
+
+namespace detail {
+
+AppWindow* find(std::type_index type) {
+    auto& loaded = registry().loaded;
+    const auto it = loaded.find(type);
+    if (it == loaded.end())
+        return nullptr;
+    if (!it->second) { // destroyed behind the registry's back
+        loaded.erase(it);
+        return nullptr;
+    }
+    return it->second.data();
+}
+
+void add(std::type_index type, AppWindow* window) {
+    registry().loaded[type] = window;
+}
+
+// A window the program did not place opens in the middle of the screen's work area, as the
+// windows were designed to; a window manager may still place it otherwise.
+void centreIfUnplaced(AppWindow* window) {
+    if (window->isVisible() || window->testAttribute(Qt::WA_Moved))
+        return;
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+// Topmost windows stay above the ones shown after them even where no window manager
+// enforces the hint.
+void keepTopmostAbove() {
+    for (const auto& [type, window] : registry().loaded) {
+        if (window && window->isVisible() &&
+            window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            window->raise();
+    }
+}
+
+} // namespace detail
+
+void unload(AppWindow* window) {
+    if (!window)
+        return;
+    auto& loaded = registry().loaded;
+    auto it = loaded.begin();
+    while (it != loaded.end() && it->second.data() != window)
+        ++it;
+    if (it == loaded.end())
+        return; // already unloaded
+    loaded.erase(it);
+    window->onUnload();
+    window->hide();
+    if (registry().runningOperations > 0)
+        registry().awaitingDestruction.emplace_back(window);
+    else
+        window->deleteLater();
+    quitIfEmpty();
+}
+
+int loadedCount() {
+    int count = 0;
+    for (const auto& [type, window] : registry().loaded)
+        count += window ? 1 : 0;
+    return count;
+}
+
+void unloadAll() {
+    while (!registry().loaded.empty()) {
+        auto it = registry().loaded.begin();
+        if (AppWindow* window = it->second.data())
+            unload(window);
+        else
+            registry().loaded.erase(it);
+    }
+}
+
+void endProgram() {
+    unloadAll();
+    QCoreApplication::exit(0);
+}
+
+void setQuitWhenEmpty(bool quit) {
+    registry().quitWhenEmpty = quit;
+}
+
+void flushUnloaded() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+LongOperation::LongOperation() {
+    ++registry().runningOperations;
+}
+
+LongOperation::~LongOperation() {
+    if (--registry().runningOperations > 0)
+        return;
+    // The deletions are posted, so they run after the handler that held this operation has
+    // returned to the event loop.
+    std::vector<QPointer<AppWindow>> pending;
+    pending.swap(registry().awaitingDestruction);
+    for (const QPointer<AppWindow>& window : pending)
+        if (window)
+            window->deleteLater();
+}
+
+bool LongOperation::anyRunning() {
+    return registry().runningOperations > 0;
+}
+
+} // namespace WindowRegistry
