@@ -159,6 +159,7 @@ MainWindow::MainWindow()
 
     statusStrip = new QLabel(clientArea);
     statusStrip->setObjectName(QStringLiteral("Picture1"));
+    statusStrip->setAccessibleName(QStringLiteral("状态栏"));
     statusStrip->setGeometry(0, clientArea->height() - 24, clientArea->width(), 24);
     statusStrip->setPixmap(designPicture(QStringLiteral("status_strip.png")));
     statusLabel = new SkinLabel(QStringLiteral("..."), clientArea);
