@@ -39,10 +39,15 @@ class TestStartupWindow : public QObject {
         writeFileBytes(webRoot_.filePath(QStringLiteral("ad/tessal/url.txt")), body);
     }
 
+    // Runs the start-up and waits until the link fetch, which start-up does not wait for,
+    // has been applied too.
     void runStartup() {
+        const int loginsBefore = loginOpened;
         WindowRegistry::get<StartupWindow>();
         QVERIFY(!WindowRegistry::isLoaded<StartupWindow>()); // unloads itself
+        QCOMPARE(loginOpened, loginsBefore + 1);             // at once, whatever the network does
         WindowRegistry::flushUnloaded();
+        QTRY_VERIFY_WITH_TIMEOUT(!StartupWindow::linkFetchPending(), 5000);
     }
 
 private slots:
@@ -104,10 +109,14 @@ private slots:
         StartupWindow::setBannerAddress(QStringLiteral("kept"));
         QElapsedTimer clock;
         clock.start();
-        runStartup();
+        WindowRegistry::get<StartupWindow>();
+        QVERIFY2(clock.elapsed() < 500, "start-up waited for the network");
+        QCOMPARE(loginOpened, 1);
+        if (listening)
+            QVERIFY(StartupWindow::linkFetchPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!StartupWindow::linkFetchPending(), 5000);
         QVERIFY2(clock.elapsed() < 5000, "the link fetch ignored its time-out");
         QCOMPARE(StartupWindow::bannerAddress(), QStringLiteral("kept"));
-        QCOMPARE(loginOpened, 1);
     }
 
     void cutOffLinkIsNoAddress_data() {
@@ -158,6 +167,7 @@ private slots:
         auto& welcome = WindowRegistry::get<StartupWindow>();
         QCOMPARE(welcome.versionLabel->text(), QStringLiteral("2.0.74"));
         WindowRegistry::flushUnloaded();
+        QTRY_VERIFY(!StartupWindow::linkFetchPending());
     }
 };
 

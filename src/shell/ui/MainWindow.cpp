@@ -2,9 +2,9 @@
 
 #include "platform/AnsiText.h"
 #include "platform/AppDir.h"
+#include "platform/BackgroundFetch.h"
 #include "platform/Config.h"
 #include "platform/FileAttributes.h"
-#include "platform/HttpText.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/ui/UrlOpener.h"
@@ -12,10 +12,8 @@
 #include "shell/ui/StartupWindow.h"
 #include "shell/ui/WindowRegistry.h"
 
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,16 +65,8 @@ protected:
 
 void PageRequest::navigate(const QString& address) {
     m_address = address;
-    const int timeoutMs = platform::config().networkTimeoutMs;
     // The answer is not shown; the request must only not hold up the window.
-    QThread* worker =
-        QThread::create([address, timeoutMs] { platform::fetchText(address, timeoutMs); });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    // A request still under way when the program ends is waited for (its time-out bounds
-    // the wait), so the transfer never outlives the libraries it runs on.
-    if (QCoreApplication* app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, worker, [worker] { worker->wait(); });
-    worker->start();
+    platform::fetchTextInBackground(address, platform::config().networkTimeoutMs, this);
 }
 
 void BannerLabel::mouseReleaseEvent(QMouseEvent* event) {

@@ -1,14 +1,15 @@
 #include "shell/ui/StartupWindow.h"
 
 #include "platform/AppDir.h"
+#include "platform/BackgroundFetch.h"
 #include "platform/Config.h"
 #include "platform/FileAttributes.h"
-#include "platform/HttpText.h"
 #include "platform/ProcessLauncher.h"
 #include "shell/Navigator.h"
 #include "shell/StartupLink.h"
 #include "shell/Version.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
@@ -18,6 +19,11 @@ namespace {
 QString& adUrl() {
     static QString address;
     return address;
+}
+
+bool& linkFetchFlag() {
+    static bool pending = false;
+    return pending;
 }
 
 void deleteIfPresent(const QString& relativeName) {
@@ -33,6 +39,9 @@ QString StartupWindow::bannerAddress() {
 }
 void StartupWindow::setBannerAddress(const QString& address) {
     adUrl() = address;
+}
+bool StartupWindow::linkFetchPending() {
+    return linkFetchFlag();
 }
 
 StartupWindow::StartupWindow()
@@ -52,27 +61,29 @@ StartupWindow::StartupWindow()
     creditsLabel->setStyleSheet(QStringLiteral("color: rgba(255,255,255,200); font-size: 11px;"));
 }
 
-QByteArray StartupWindow::fetchLinkFile(const QString& url, int* status, bool* arrived) {
-    const auto result = platform::fetchText(url, platform::config().networkTimeoutMs);
-    *status = result.status;
-    // A body cut off by the time-out or a dropped connection is no answer: half an address
-    // must not become the banner's link.
-    *arrived = result.complete;
-    return result.body;
-}
-
 void StartupWindow::onLoad() {
     // 1. Version text.
     versionLabel->setText(programVersionText());
 
-    // 2. and 3. Link file and link choice.
+    // 2. and 3. Link file and link choice. The answer is applied whenever it arrives: the
+    // way in never waits for the network, and a banner click before then opens nothing.
     const QString webHost = platform::config().webHost;
-    LinkAnswer answer;
-    answer.body = fetchLinkFile(platform::hostUrl(webHost, QStringLiteral("/ad/tessal/url.txt")),
-                                &answer.status, &answer.arrived);
-    const QString chosen = chooseAdLink(answer, webHost);
-    if (!chosen.isNull())
-        adUrl() = chosen;
+    linkFetchFlag() = true;
+    platform::fetchTextInBackground(
+        platform::hostUrl(webHost, QStringLiteral("/ad/tessal/url.txt")),
+        platform::config().networkTimeoutMs, QCoreApplication::instance(),
+        [webHost](const platform::HttpTextResult& result) {
+            LinkAnswer answer;
+            // A body cut off by the time-out or a dropped connection is no answer: half an
+            // address must not become the banner's link.
+            answer.arrived = result.complete;
+            answer.status = result.status;
+            answer.body = result.body;
+            const QString chosen = chooseAdLink(answer, webHost);
+            if (!chosen.isNull())
+                adUrl() = chosen;
+            linkFetchFlag() = false;
+        });
 
     // 4. Uninstaller removal.
     deleteIfPresent(QStringLiteral("\\unins000.exe"));
