@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Times how long a program takes from its start to a mapped top-level window with a given
 title on the X display in $DISPLAY, over several runs; prints the median in seconds.
-   window_timer.py RUNS TITLE PROGRAM [ARG...]"""
+   window_timer.py RUNS TITLE PROGRAM [ARG...]
+   window_timer.py --wait TITLE SECONDS     waits for such a window (exit 1 if none shows)"""
 import statistics
 import subprocess
 import sys
@@ -40,7 +41,19 @@ def one_run(title, argv, limit_s=30.0):
         d.close()
 
 
+def wait_for(title, limit_s):
+    d = display.Display()
+    start = time.monotonic()
+    while time.monotonic() - start < limit_s:
+        if title in mapped_titles(d):
+            return True
+        time.sleep(0.01)
+    return False
+
+
 def main():
+    if sys.argv[1] == "--wait":
+        sys.exit(0 if wait_for(sys.argv[2], float(sys.argv[3])) else 1)
     runs, title, argv = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
     times = [one_run(title, argv) for _ in range(runs)]
     print("%.4f" % statistics.median(times))
