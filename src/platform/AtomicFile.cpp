@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -85,6 +87,113 @@ Result writeFileAtomically(const QString& path, const QByteArray& data) {
         ::close(dirFd);
     }
     return Result::success();
+}
+
+namespace {
+
+// Large enough that a download of many small pieces reaches the disk in few system calls.
+constexpr size_t kWriteBufferSize = 1024 * 1024;
+
+void syncFolderOf(const QString& path) {
+    const int dirFd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+} // namespace
+
+AtomicFileWriter::AtomicFileWriter(QString path) : m_path(std::move(path)) {}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    discard();
+}
+
+Result AtomicFileWriter::open() {
+    discard();
+    if (m_path.isEmpty())
+        return Result::failure(QStringLiteral("no file name"));
+    const QFileInfo target(m_path);
+    if (target.isDir())
+        return Result::failure(QStringLiteral("%1 is a folder").arg(m_path));
+    QByteArray temp = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") +
+                                        target.fileName() + QStringLiteral(".XXXXXX"));
+    m_fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (m_fd < 0)
+        return Result::failure(
+            QStringLiteral("cannot create a file beside %1: %2").arg(m_path, systemError()));
+    m_temp = temp;
+    struct stat existing {};
+    const mode_t mode = ::stat(QFile::encodeName(m_path).constData(), &existing) == 0
+                            ? (existing.st_mode & 07777)
+                            : newFileMode();
+    ::fchmod(m_fd, mode);
+    m_buffer.resize(kWriteBufferSize);
+    m_buffered = 0;
+    return Result::success();
+}
+
+Result AtomicFileWriter::write(const char* data, qsizetype size) {
+    if (m_fd < 0)
+        return Result::failure(QStringLiteral("%1 is not open for writing").arg(m_path));
+    if (m_buffered + size_t(size) > m_buffer.size()) {
+        if (Result flushed = flushBuffer(); !flushed)
+            return flushed;
+        if (size_t(size) >= m_buffer.size()) {
+            if (!writeAll(m_fd, QByteArray::fromRawData(data, size)))
+                return failAndDiscard(
+                    QStringLiteral("cannot write %1: %2").arg(m_path, systemError()));
+            return Result::success();
+        }
+    }
+    std::memcpy(m_buffer.data() + m_buffered, data, size_t(size));
+    m_buffered += size_t(size);
+    return Result::success();
+}
+
+Result AtomicFileWriter::flushBuffer() {
+    if (m_buffered == 0)
+        return Result::success();
+    const bool ok = writeAll(m_fd, QByteArray::fromRawData(m_buffer.data(), qsizetype(m_buffered)));
+    m_buffered = 0;
+    if (!ok)
+        return failAndDiscard(QStringLiteral("cannot write %1: %2").arg(m_path, systemError()));
+    return Result::success();
+}
+
+Result AtomicFileWriter::commit() {
+    if (m_fd < 0)
+        return Result::failure(QStringLiteral("%1 is not open for writing").arg(m_path));
+    if (Result flushed = flushBuffer(); !flushed)
+        return flushed;
+    if (::fsync(m_fd) != 0)
+        return failAndDiscard(QStringLiteral("cannot save %1: %2").arg(m_path, systemError()));
+    const int fd = std::exchange(m_fd, -1);
+    if (::close(fd) != 0)
+        return failAndDiscard(QStringLiteral("cannot save %1: %2").arg(m_path, systemError()));
+    if (::rename(m_temp.constData(), QFile::encodeName(m_path).constData()) != 0)
+        return failAndDiscard(QStringLiteral("cannot replace %1: %2").arg(m_path, systemError()));
+    m_temp.clear();
+    m_buffer = {};
+    syncFolderOf(m_path);
+    return Result::success();
+}
+
+Result AtomicFileWriter::failAndDiscard(const QString& why) {
+    discard();
+    return Result::failure(why);
+}
+
+void AtomicFileWriter::discard() {
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+    if (!m_temp.isEmpty())
+        ::unlink(m_temp.constData());
+    m_temp.clear();
+    m_buffer = {};
+    m_buffered = 0;
 }
 
 } // namespace platform
