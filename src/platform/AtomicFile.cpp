@@ -132,6 +132,7 @@ Result AtomicFileWriter::open() {
     ::fchmod(m_fd, mode);
     m_buffer.resize(kWriteBufferSize);
     m_buffered = 0;
+    m_written = 0;
     return Result::success();
 }
 
@@ -145,6 +146,7 @@ Result AtomicFileWriter::write(const char* data, qsizetype size) {
             if (!writeAll(m_fd, QByteArray::fromRawData(data, size)))
                 return failAndDiscard(
                     QStringLiteral("cannot write %1: %2").arg(m_path, systemError()));
+            startWriteBack(size_t(size));
             return Result::success();
         }
     }
@@ -156,11 +158,18 @@ Result AtomicFileWriter::write(const char* data, qsizetype size) {
 Result AtomicFileWriter::flushBuffer() {
     if (m_buffered == 0)
         return Result::success();
-    const bool ok = writeAll(m_fd, QByteArray::fromRawData(m_buffer.data(), qsizetype(m_buffered)));
-    m_buffered = 0;
-    if (!ok)
+    if (!writeAll(m_fd, QByteArray::fromRawData(m_buffer.data(), qsizetype(m_buffered))))
         return failAndDiscard(QStringLiteral("cannot write %1: %2").arg(m_path, systemError()));
+    startWriteBack(m_buffered);
+    m_buffered = 0;
     return Result::success();
+}
+
+// Starts the disk writing of what was just written without waiting for it, so the sync at
+// the commit finds most of a large file already on its way instead of all of it.
+void AtomicFileWriter::startWriteBack(size_t justWritten) {
+    ::sync_file_range(m_fd, m_written, off_t(justWritten), SYNC_FILE_RANGE_WRITE);
+    m_written += off_t(justWritten);
 }
 
 Result AtomicFileWriter::commit() {

@@ -34,6 +34,7 @@ public:
 
 private:
     Result flushBuffer();
+    void startWriteBack(size_t justWritten);
     Result failAndDiscard(const QString& why);
 
     QString m_path;
@@ -41,6 +42,7 @@ private:
     int m_fd = -1;
     std::vector<char> m_buffer;
     size_t m_buffered = 0;
+    qint64 m_written = 0; // bytes handed to the file so far
 };
 
 } // namespace platform

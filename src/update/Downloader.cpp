@@ -4,11 +4,11 @@
 #include "platform/Config.h"
 #include "platform/EventPump.h"
 
-#include <QElapsedTimer>
 #include <QTime>
 
 #include <cmath>
 #include <limits>
+#include <time.h>
 
 namespace {
 
@@ -31,15 +31,19 @@ Downloader::Downloader(QObject* parent) : QObject(parent) {}
 
 double Downloader::timeOfDaySeconds() {
     // Reading the local time costs a time-zone lookup; once per chunk that would slow a
-    // download noticeably. Between readings, at most a second apart, the monotonic clock
-    // carries the time of day on (and past midnight, where it starts again from 0).
-    static thread_local QElapsedTimer sinceAnchor;
+    // download noticeably. Between readings, at most a second apart, the coarse monotonic
+    // clock (a few milliseconds fine, read from memory) carries the time of day on, and past
+    // midnight, where it starts again from 0. Speeds are worked out in whole seconds.
+    static thread_local qint64 anchorNs = -1;
     static thread_local double anchorSeconds = 0;
-    if (!sinceAnchor.isValid() || sinceAnchor.hasExpired(1000)) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const qint64 nowNs = qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    if (anchorNs < 0 || nowNs - anchorNs >= 1'000'000'000) {
         anchorSeconds = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
-        sinceAnchor.start();
+        anchorNs = nowNs;
     }
-    return std::fmod(anchorSeconds + sinceAnchor.nsecsElapsed() / 1e9, 86400.0);
+    return std::fmod(anchorSeconds + (nowNs - anchorNs) / 1e9, 86400.0);
 }
 
 void Downloader::setClock(Clock clock) {

@@ -61,6 +61,7 @@ private slots:
 
     void init() {
         target = dir.filePath(QStringLiteral("target.exe"));
+        QFile::remove(target); // a link left by an earlier test would lead the write elsewhere
         QFile f(target);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(oldContent);
