@@ -56,6 +56,9 @@ public:
     // end of a complete body, -1 when the transfer broke (connection lost, stall, body
     // shorter than announced), Interrupted when the wait handler gave up (nothing consumed).
     qint64 read(char* buffer, qint64 maxBytes);
+    // The same without the copy: points data at the bytes inside the reader, valid until
+    // the next call on it.
+    qint64 readInPlace(const char** data, qint64 maxBytes);
 
     void setWaitHandler(WaitHandler handler);
     bool wasInterrupted() const;
