@@ -15,7 +15,9 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -65,32 +67,42 @@ private:
     }
 
     // bytes / 1024 in the shortest general decimal form with up to 15 significant digits
-    // (1000 as 0.9765625, 2048 as 2). The quotient has at most ten decimals, all exact.
+    // (1000 as 0.9765625, 2048 as 2). The quotient has at most ten decimals, all exact and
+    // set by the remainder alone, so each remainder's decimals are written once.
     void addKib(qint64 bytes) {
         const qint64 whole = bytes / 1024;
-        qint64 fraction = (bytes % 1024) * 9765625; // ten decimals
-        int decimals = fraction == 0 ? 0 : 10;
-        while (decimals > 0 && fraction % 10 == 0) {
-            fraction /= 10;
-            --decimals;
-        }
+        const std::u16string& decimals = m_decimals[size_t(bytes % 1024)];
         int wholeDigits = 1;
         for (qint64 rest = whole; rest >= 10; rest /= 10)
             ++wholeDigits;
-        if (wholeDigits + decimals > 15) {
+        const int decimalDigits = decimals.empty() ? 0 : int(decimals.size()) - 1;
+        if (wholeDigits + decimalDigits > 15) {
             const QString rounded = QString::number(bytes / 1024.0, 'g', 15);
             add({reinterpret_cast<const char16_t*>(rounded.utf16()), size_t(rounded.size())});
             return;
         }
         addNumber(whole);
-        if (decimals == 0)
-            return;
-        m_buffer[m_length++] = u'.';
-        for (int i = decimals - 1; i >= 0; --i, fraction /= 10)
-            m_buffer[m_length + i] = char16_t(u'0' + fraction % 10);
-        m_length += decimals;
+        add(decimals);
     }
 
+    static std::vector<std::u16string> decimalsByRemainder() {
+        std::vector<std::u16string> table(1024);
+        for (qint64 rest = 1; rest < 1024; ++rest) {
+            qint64 fraction = rest * 9765625; // ten decimals
+            int count = 10;
+            while (fraction % 10 == 0) {
+                fraction /= 10;
+                --count;
+            }
+            std::u16string text(size_t(count) + 1, u'.');
+            for (int i = count; i >= 1; --i, fraction /= 10)
+                text[size_t(i)] = char16_t(u'0' + fraction % 10);
+            table[size_t(rest)] = text;
+        }
+        return table;
+    }
+
+    const std::vector<std::u16string> m_decimals = decimalsByRemainder();
     char16_t m_buffer[128];
     int m_length = 0;
     QString m_text;

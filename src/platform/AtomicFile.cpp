@@ -93,6 +93,7 @@ namespace {
 
 // Large enough that a download of many small pieces reaches the disk in few system calls.
 constexpr size_t kWriteBufferSize = 1024 * 1024;
+constexpr size_t kDirectWriteSize = 64 * 1024;
 
 void syncFolderOf(const QString& path) {
     const int dirFd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
@@ -133,43 +134,43 @@ Result AtomicFileWriter::open() {
     m_buffer.resize(kWriteBufferSize);
     m_buffered = 0;
     m_written = 0;
+    m_writeBackStart = 0;
     return Result::success();
 }
 
 Result AtomicFileWriter::write(const char* data, qsizetype size) {
     if (m_fd < 0)
         return Result::failure(QStringLiteral("%1 is not open for writing").arg(m_path));
-    if (m_buffered + size_t(size) > m_buffer.size()) {
+    // A large piece goes to the file as it is; copying it through the buffer gains nothing.
+    const bool large = size_t(size) >= kDirectWriteSize;
+    if (large || m_buffered + size_t(size) > m_buffer.size()) {
         if (Result flushed = flushBuffer(); !flushed)
             return flushed;
-        if (size_t(size) >= m_buffer.size()) {
-            if (!writeAll(m_fd, QByteArray::fromRawData(data, size)))
-                return failAndDiscard(
-                    QStringLiteral("cannot write %1: %2").arg(m_path, systemError()));
-            startWriteBack(size_t(size));
-            return Result::success();
-        }
     }
+    if (large)
+        return writeThrough(data, size_t(size));
     std::memcpy(m_buffer.data() + m_buffered, data, size_t(size));
     m_buffered += size_t(size);
     return Result::success();
 }
 
 Result AtomicFileWriter::flushBuffer() {
-    if (m_buffered == 0)
-        return Result::success();
-    if (!writeAll(m_fd, QByteArray::fromRawData(m_buffer.data(), qsizetype(m_buffered))))
-        return failAndDiscard(QStringLiteral("cannot write %1: %2").arg(m_path, systemError()));
-    startWriteBack(m_buffered);
-    m_buffered = 0;
-    return Result::success();
+    const size_t size = std::exchange(m_buffered, 0);
+    return size == 0 ? Result::success() : writeThrough(m_buffer.data(), size);
 }
 
-// Starts the disk writing of what was just written without waiting for it, so the sync at
-// the commit finds most of a large file already on its way instead of all of it.
-void AtomicFileWriter::startWriteBack(size_t justWritten) {
-    ::sync_file_range(m_fd, m_written, off_t(justWritten), SYNC_FILE_RANGE_WRITE);
-    m_written += off_t(justWritten);
+Result AtomicFileWriter::writeThrough(const char* data, size_t size) {
+    if (!writeAll(m_fd, QByteArray::fromRawData(data, qsizetype(size))))
+        return failAndDiscard(QStringLiteral("cannot write %1: %2").arg(m_path, systemError()));
+    m_written += qint64(size);
+    // Starts the disk writing of each written megabyte without waiting for it, so the sync
+    // at the commit finds most of a large file already on its way instead of all of it.
+    if (m_written - m_writeBackStart >= qint64(kWriteBufferSize)) {
+        ::sync_file_range(m_fd, m_writeBackStart, m_written - m_writeBackStart,
+                          SYNC_FILE_RANGE_WRITE);
+        m_writeBackStart = m_written;
+    }
+    return Result::success();
 }
 
 Result AtomicFileWriter::commit() {

@@ -34,7 +34,7 @@ public:
 
 private:
     Result flushBuffer();
-    void startWriteBack(size_t justWritten);
+    Result writeThrough(const char* data, size_t size);
     Result failAndDiscard(const QString& why);
 
     QString m_path;
@@ -42,7 +42,8 @@ private:
     int m_fd = -1;
     std::vector<char> m_buffer;
     size_t m_buffered = 0;
-    qint64 m_written = 0; // bytes handed to the file so far
+    qint64 m_written = 0;        // bytes handed to the file so far
+    qint64 m_writeBackStart = 0; // where the disk writing was not yet started
 };
 
 } // namespace platform

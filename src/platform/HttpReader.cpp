@@ -383,6 +383,10 @@ qint64 HttpReader::readInPlace(const char** data, qint64 maxBytes) {
     return d->result == CURLE_OK && d->headersDone ? 0 : -1;
 }
 
+QByteArrayView HttpReader::unread() const {
+    return QByteArrayView(d->body.data() + d->bodyPos, d->available());
+}
+
 void HttpReader::close() {
     if (d->attached) {
         d->detach();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
@@ -59,6 +60,10 @@ public:
     // The same without the copy: points data at the bytes inside the reader, valid until
     // the next call on it.
     qint64 readInPlace(const char** data, qint64 maxBytes);
+    // The body bytes received but not read yet, without waiting. They follow the bytes the
+    // last readInPlace() pointed at in the same memory, and stay valid until the next call
+    // that reads.
+    QByteArrayView unread() const;
 
     void setWaitHandler(WaitHandler handler);
     bool wasInterrupted() const;

@@ -161,6 +161,7 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
     }
 
     qint64 total = 0;
+    qint64 aheadInFile = 0; // bytes behind the total already written to the file
     bool broken = false;
     Status ending = EndOfData;
     for (;;) {
@@ -175,10 +176,21 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
             broken = got < 0;
             break;
         }
-        if (const platform::Result written = local.write(chunk, got); !written) {
-            m_lastError = written.message();
-            reader.close();
-            return finish(0, Outcome::LocalFileError);
+        if (got > aheadInFile) {
+            // What has already arrived behind this chunk goes to the file with it, in one
+            // large write; the events still come per chunk, and the file counts only once
+            // it is committed whole.
+            const QByteArrayView behind = reader.unread();
+            const platform::Result written =
+                local.write(chunk + aheadInFile, got - aheadInFile + behind.size());
+            if (!written) {
+                m_lastError = written.message();
+                reader.close();
+                return finish(0, Outcome::LocalFileError);
+            }
+            aheadInFile = behind.size();
+        } else {
+            aheadInFile -= got;
         }
         total += got;
         emit progressed(url, clampToInt(total), fileSize,
