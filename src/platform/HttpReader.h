@@ -26,10 +26,12 @@ public:
     struct Options {
         QByteArray userAgent = "Orvalin";
         int connectTimeoutMs = 10000;
-        int headTimeoutMs = 30000;   // open() as a whole: connection, redirects, final head
-        int stallTimeoutMs = 30000;  // a body bringing less than stallMinBytes in this much
-        qint64 stallMinBytes = 1024; // waiting time has stalled
-        int totalTimeoutMs = 0;      // whole transfer, 0 for none
+        int headTimeoutMs = 30000; // open() as a whole: connection, redirects, final head
+        // A body that brings fewer than stallMinBytes while read() waits stallTimeoutMs
+        // has stalled; a trickle of single bytes does not keep it alive.
+        int stallTimeoutMs = 30000;
+        qint64 stallMinBytes = 1024;
+        int totalTimeoutMs = 0; // whole transfer, 0 for none
         int maxRedirects = 10;
     };
 
