@@ -1,5 +1,7 @@
 #include "access/ui/LoginWindow.h"
 #include "access/ui/PasswordWindow.h"
+#include "keywords/ui/HistoryWindow.h"
+#include "keywords/ui/KeywordWindow.h"
 #include "platform/AppDir.h"
 #include "platform/Config.h"
 #include "platform/DriveTable.h"
@@ -51,6 +53,8 @@ void wireNavigation() {
     Navigator::setAction(Destination::Login, [] { show<LoginWindow>(); });
     Navigator::setAction(Destination::PasswordSetting, [] { show<PasswordWindow>(); });
     Navigator::setAction(Destination::Protection, [] { show<ProtectionWindow>(); });
+    Navigator::setAction(Destination::Keywords, [] { show<KeywordWindow>(); });
+    Navigator::setAction(Destination::History, [] { show<HistoryWindow>(); });
     Navigator::setAction(Destination::ComponentRepair, [] {
         QWidget* mainWindow = isLoaded<MainWindow>() ? &get<MainWindow>() : nullptr;
         ComponentRepair::run(ComponentRepair::mainWindowProgress(mainWindow));
