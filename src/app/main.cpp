@@ -12,6 +12,9 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/StartupWindow.h"
 #include "shell/ui/WindowRegistry.h"
+#include "update/ui/AboutWindow.h"
+#include "update/ui/AnnouncementWindow.h"
+#include "update/ui/UpdateWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -51,6 +54,9 @@ void wireNavigation() {
     Navigator::setAction(Destination::Login, [] { show<LoginWindow>(); });
     Navigator::setAction(Destination::PasswordSetting, [] { show<PasswordWindow>(); });
     Navigator::setAction(Destination::Protection, [] { show<ProtectionWindow>(); });
+    Navigator::setAction(Destination::Update, [] { show<UpdateWindow>(); });
+    Navigator::setAction(Destination::Notice, [] { show<AnnouncementWindow>(); });
+    Navigator::setAction(Destination::About, [] { show<AboutWindow>(); });
     Navigator::setAction(Destination::ComponentRepair, [] {
         QWidget* mainWindow = isLoaded<MainWindow>() ? &get<MainWindow>() : nullptr;
         ComponentRepair::run(ComponentRepair::mainWindowProgress(mainWindow));
