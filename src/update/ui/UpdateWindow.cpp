@@ -52,9 +52,8 @@ UpdateWindow::UpdateWindow()
         control.widget->setObjectName(QLatin1String(control.name));
         control.widget->setGeometry(control.geometry);
     }
-    // The status line and the progress block are read by a screen reader as they change.
-    statusLabel->setAccessibleName(QStringLiteral("连接状态"));
-    progressLabel->setAccessibleName(QStringLiteral("下载进度"));
+    // The status line and the progress block keep no fixed accessible name: a screen reader
+    // reads their changing text.
     progressLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont small = progressLabel->font();
     small.setPixelSize(11);
