@@ -154,7 +154,8 @@ private slots:
         QVERIFY(WindowRegistry::isLoaded<AboutWindow>());
         QCOMPARE(mainShown, 0);
         QTRY_VERIFY_WITH_TIMEOUT(!WindowRegistry::isLoaded<AboutWindow>(), 10000);
-        QVERIFY(opened.elapsed() >= AboutWindow::closeAfterMs - 50);
+        // Closed by its timer, not by the clicks (a coarse timer may fire up to 5 % early).
+        QVERIFY(opened.elapsed() >= AboutWindow::closeAfterMs * 9 / 10);
         QCOMPARE(mainShown, 1);
     }
 
