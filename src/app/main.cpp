@@ -14,6 +14,9 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/StartupWindow.h"
 #include "shell/ui/WindowRegistry.h"
+#include "update/ui/AboutWindow.h"
+#include "update/ui/AnnouncementWindow.h"
+#include "update/ui/UpdateWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -55,6 +58,9 @@ void wireNavigation() {
     Navigator::setAction(Destination::Protection, [] { show<ProtectionWindow>(); });
     Navigator::setAction(Destination::Keywords, [] { show<KeywordWindow>(); });
     Navigator::setAction(Destination::History, [] { show<HistoryWindow>(); });
+    Navigator::setAction(Destination::Update, [] { show<UpdateWindow>(); });
+    Navigator::setAction(Destination::Notice, [] { show<AnnouncementWindow>(); });
+    Navigator::setAction(Destination::About, [] { show<AboutWindow>(); });
     Navigator::setAction(Destination::ComponentRepair, [] {
         QWidget* mainWindow = isLoaded<MainWindow>() ? &get<MainWindow>() : nullptr;
         ComponentRepair::run(ComponentRepair::mainWindowProgress(mainWindow));
