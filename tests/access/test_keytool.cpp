@@ -116,6 +116,8 @@ private slots:
             << args("check", "x", "noapp") << "no application folder";
         QTest::newRow("no pair file") << args("check", "x", "app", "") << "no pair file";
         QTest::newRow("no key files") << args("check", "x", "emptyapp") << "damaged";
+        QTest::newRow("empty password")
+            << args("init", "", "emptyinit") << "the password must not be empty";
     }
     void errorsExitWithTwo() {
         QFETCH(QStringList, arguments);
@@ -125,6 +127,9 @@ private slots:
         const Run run = runKeytool(arguments);
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.output.contains(message), qPrintable(run.output));
+        // A refused init leaves no key files behind.
+        QVERIFY(
+            !QFile::exists(m_dir.filePath(QStringLiteral("emptyinit/mavo/encrypt/userkey.mv"))));
     }
 };
 
