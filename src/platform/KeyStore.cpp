@@ -2,6 +2,7 @@
 
 #include "platform/AppDir.h"
 #include "platform/Config.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -119,10 +120,10 @@ std::optional<QByteArray> KeyStore::value(const QString& keyPath, const QString&
     const QString folder = folderOf(keyPath);
     if (folder.isEmpty())
         return std::nullopt;
-    QFile file(folder + QLatin1Char('/') + fileNameForValue(name));
-    if (!file.open(QIODevice::ReadOnly))
+    FileBytes read = readRegularFile(folder + QLatin1Char('/') + fileNameForValue(name));
+    if (!read.ok)
         return std::nullopt;
-    return file.readAll();
+    return read.bytes;
 }
 
 bool KeyStore::createKey(const QString& keyPath) {

@@ -1,4 +1,5 @@
 #include "platform/AnsiText.h"
+#include "support/PlantedFifo.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -88,6 +89,23 @@ private slots:
             runKeytool(args(QStringLiteral("check"), QString::fromUtf8("家长密码 Ab2"))).exitCode,
             1);
         QCOMPARE(runKeytool(args(QStringLiteral("check"), QStringLiteral("short"))).exitCode, 1);
+    }
+
+    // A pipe planted as the key file is refused at once instead of hanging the check.
+    void pipeAsKeyFileIsRefused() {
+        QCOMPARE(
+            runKeytool(args(QStringLiteral("init"), QStringLiteral("pw"), QStringLiteral("piped")))
+                .exitCode,
+            0);
+        const QString keyFile = m_dir.filePath(QStringLiteral("piped/mavo/encrypt/userkey.mv"));
+        QVERIFY(QFile::remove(keyFile));
+        PlantedFifo pipe(keyFile);
+        QVERIFY(pipe.created());
+        const Run run = runKeytool(
+            args(QStringLiteral("check"), QStringLiteral("pw"), QStringLiteral("piped")));
+        QVERIFY(!pipe.blockedReader());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.output.contains("damaged"), qPrintable(run.output));
     }
 
     void eachInitDrawsAnew() {
