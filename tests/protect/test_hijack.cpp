@@ -1,6 +1,7 @@
 #include "platform/Config.h"
 #include "platform/KeyStore.h"
 #include "protect/ComponentRepair.h"
+#include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -62,6 +63,21 @@ private slots:
         for (const QString& kept : after) // what is left keeps its values
             QCOMPARE(registry().value(ComponentRepair::kHijackKeyPath + "\\" + kept, "Debugger"),
                      std::optional<QByteArray>("C:\\evil.exe"));
+    }
+
+    // A link planted as a hijack entry is never followed: the folder it points to keeps its
+    // files.
+    void linkedHijackLeavesItsTargetAlone() {
+        plant({"tslrun.exe"});
+        const QString outside = root->filePath("elsewhere");
+        writeFileBytes(outside + "/document.txt", "mine");
+        const QString keyFolder = registry().folderOf(ComponentRepair::kHijackKeyPath);
+        QVERIFY(QFile::link(outside, keyFolder + "/Pellam.exe"));
+
+        ComponentRepair::removeHijacks();
+
+        QCOMPARE(fileBytes(outside + "/document.txt"), QByteArray("mine"));
+        QCOMPARE(registry().subkeys(ComponentRepair::kHijackKeyPath), QStringList());
     }
 
     void missingKeyIsPassedOver() {
