@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,6 +36,19 @@ bool writeAll(int fd, const QByteArray& data) {
     return true;
 }
 
+// mkostemp() replaces the six X by letters and digits.
+bool isTemporaryNameFor(const QByteArray& name, const QByteArray& target) {
+    const QByteArray prefix = '.' + target + '.';
+    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
 mode_t newFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -41,6 +56,35 @@ mode_t newFileMode() {
 }
 
 } // namespace
+
+QByteArray temporaryTemplate(const QString& path) {
+    const QFileInfo target(path);
+    return QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                             QStringLiteral(".XXXXXX"));
+}
+
+void removeStaleTemporaries(const QString& path) {
+    const QFileInfo target(path);
+    const QByteArray folder = QFile::encodeName(target.absolutePath());
+    const QByteArray name = QFile::encodeName(target.fileName());
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray entryName(entry->d_name);
+        if (!isTemporaryNameFor(entryName, name))
+            continue;
+        const int fd = ::openat(::dirfd(dir), entry->d_name,
+                                O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
 
 // QSaveFile is not used: it reports success after a short write (a full disk), leaving a
 // truncated file in place of the old one. Every write and the final sync are checked here.
@@ -52,11 +96,12 @@ Result writeFileAtomically(const QString& path, const QByteArray& data) {
     if (target.isDir())
         return fail(QStringLiteral("%1 is a folder").arg(path));
 
-    QByteArray temp = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") +
-                                        target.fileName() + QStringLiteral(".XXXXXX"));
+    removeStaleTemporaries(path);
+    QByteArray temp = temporaryTemplate(path);
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
         return fail(QStringLiteral("cannot create a file beside %1: %2").arg(path, systemError()));
+    ::flock(fd, LOCK_EX); // marks the temporary as in use until this writer ends
 
     struct stat existing {};
     const QByteArray native = QFile::encodeName(path);
