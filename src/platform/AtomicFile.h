@@ -14,6 +14,12 @@ namespace platform {
 // the target keeps its old content (or stays absent) and the result says why.
 Result writeFileAtomically(const QString& path, const QByteArray& data);
 
+// The temporary beside `path` is named ".NAME.XXXXXX" (mkostemp) and its writer holds an
+// exclusive flock() on it from creation to rename; the lock ends with the process. Before
+// writing, a writer removes the temporaries of that naming for the same target that nobody
+// holds: those a killed writer left. Links, folders, files in use and other names stay.
+QByteArray temporaryTemplate(const QString& path);
+void removeStaleTemporaries(const QString& path);
 // The same commit for content that arrives piece by piece (a download): open() creates the
 // temporary beside the target, write() appends through a large buffer, commit() flushes,
 // syncs and renames it over the target. The rename replaces whatever the target name is,

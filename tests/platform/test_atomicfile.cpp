@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <QtTest>
@@ -36,6 +37,46 @@ private slots:
         QVERIFY(!written->message().isEmpty());
         QCOMPARE(fileBytes(path), QByteArray("old\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.mv")});
+    }
+
+    // Temporaries a killed writer left are cleared by the next write of the same target;
+    // one a live writer holds, and anything not of that naming, stays.
+    void staleTemporariesAreCleared() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.mv"));
+        const QStringList stale{".a.mv.Ab3xYz", ".a.mv.000000", ".a.mv.zzzzzz"};
+        for (const QString& name : stale)
+            writeFileBytes(dir.filePath(name), "left by a killed writer");
+        const QStringList others{".a.mv.Ab3xYz7", ".a.mv.Ab3-Yz", ".b.mv.Ab3xYz", "a.mv.Ab3xYz"};
+        for (const QString& name : others)
+            writeFileBytes(dir.filePath(name), "not ours");
+        writeFileBytes(dir.filePath("outside.txt"), "linked");
+        QVERIFY(QFile::link(dir.filePath("outside.txt"), dir.filePath(".a.mv.LinkXy")));
+        QVERIFY(QDir(dir.path()).mkdir(".a.mv.Folder"));
+        // A writer in another process holding its temporary.
+        writeFileBytes(dir.filePath(".a.mv.InUse1"), "being written");
+        QProcess holder;
+        holder.start("flock", {dir.filePath(".a.mv.InUse1"), "sh", "-c", "echo locked; sleep 30"});
+        QVERIFY(holder.waitForReadyRead(10000));
+
+        QVERIFY(platform::writeFileAtomically(path, "new\r\n"));
+
+        QCOMPARE(fileBytes(path), QByteArray("new\r\n"));
+        QStringList expected = others;
+        expected << ".a.mv.Folder"
+                 << ".a.mv.InUse1"
+                 << ".a.mv.LinkXy"
+                 << "a.mv"
+                 << "outside.txt";
+        expected.sort();
+        QStringList left =
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        left.sort();
+        QCOMPARE(left, expected);
+        QCOMPARE(fileBytes(dir.filePath("outside.txt")), QByteArray("linked"));
+        holder.kill();
+        holder.waitForFinished();
     }
 
     void unwritablePlacesFail_data() {
