@@ -141,7 +141,6 @@ Result AtomicFileWriter::open() {
                             ? (existing.st_mode & 07777)
                             : newFileMode();
     ::fchmod(m_fd, mode);
-    m_buffer.resize(kWriteBufferSize);
     m_buffered = 0;
     m_written = 0;
     m_writeBackStart = 0;
@@ -153,20 +152,22 @@ Result AtomicFileWriter::write(const char* data, qsizetype size) {
         return Result::failure(QStringLiteral("%1 is not open for writing").arg(m_path));
     // A large piece goes to the file as it is; copying it through the buffer gains nothing.
     const bool large = size_t(size) >= kDirectWriteSize;
-    if (large || m_buffered + size_t(size) > m_buffer.size()) {
+    if (large || m_buffered + size_t(size) > kWriteBufferSize) {
         if (Result flushed = flushBuffer(); !flushed)
             return flushed;
     }
     if (large)
         return writeThrough(data, size_t(size));
-    std::memcpy(m_buffer.data() + m_buffered, data, size_t(size));
+    if (!m_buffer)
+        m_buffer.reset(new char[kWriteBufferSize]); // left uninitialised: only written parts count
+    std::memcpy(m_buffer.get() + m_buffered, data, size_t(size));
     m_buffered += size_t(size);
     return Result::success();
 }
 
 Result AtomicFileWriter::flushBuffer() {
     const size_t size = std::exchange(m_buffered, 0);
-    return size == 0 ? Result::success() : writeThrough(m_buffer.data(), size);
+    return size == 0 ? Result::success() : writeThrough(m_buffer.get(), size);
 }
 
 Result AtomicFileWriter::writeThrough(const char* data, size_t size) {
@@ -196,7 +197,7 @@ Result AtomicFileWriter::commit() {
     if (::rename(m_temp.constData(), QFile::encodeName(m_path).constData()) != 0)
         return failAndDiscard(QStringLiteral("cannot replace %1: %2").arg(m_path, systemError()));
     m_temp.clear();
-    m_buffer = {};
+    m_buffer.reset();
     syncFolderOf(m_path);
     return Result::success();
 }
@@ -212,7 +213,7 @@ void AtomicFileWriter::discard() {
     if (!m_temp.isEmpty())
         ::unlink(m_temp.constData());
     m_temp.clear();
-    m_buffer = {};
+    m_buffer.reset();
     m_buffered = 0;
 }
 
