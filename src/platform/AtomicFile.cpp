@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace platform {
 
 namespace {
@@ -89,47 +91,119 @@ void removeStaleTemporaries(const QString& path) {
 // QSaveFile is not used: it reports success after a short write (a full disk), leaving a
 // truncated file in place of the old one. Every write and the final sync are checked here.
 Result writeFileAtomically(const QString& path, const QByteArray& data) {
-    auto fail = [](const QString& why) { return Result::failure(why); };
-    if (path.isEmpty())
-        return fail(QStringLiteral("no file name"));
-    const QFileInfo target(path);
-    if (target.isDir())
-        return fail(QStringLiteral("%1 is a folder").arg(path));
+    AtomicFileWriter writer(path);
+    if (Result opened = writer.open(); !opened)
+        return opened;
+    if (Result written = writer.write(data.constData(), data.size()); !written)
+        return written;
+    return writer.commit();
+}
 
-    removeStaleTemporaries(path);
-    QByteArray temp = temporaryTemplate(path);
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return fail(QStringLiteral("cannot create a file beside %1: %2").arg(path, systemError()));
-    ::flock(fd, LOCK_EX); // marks the temporary as in use until this writer ends
+namespace {
 
-    struct stat existing {};
-    const QByteArray native = QFile::encodeName(path);
-    const mode_t mode =
-        ::stat(native.constData(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode();
-    ::fchmod(fd, mode);
+// Large enough that a download of many small pieces reaches the disk in few system calls.
+constexpr size_t kWriteBufferSize = 1024 * 1024;
 
-    QString why;
-    if (!writeAll(fd, data))
-        why = QStringLiteral("cannot write %1: %2").arg(path, systemError());
-    else if (::fsync(fd) != 0)
-        why = QStringLiteral("cannot save %1: %2").arg(path, systemError());
-    if (::close(fd) != 0 && why.isEmpty())
-        why = QStringLiteral("cannot save %1: %2").arg(path, systemError());
-    if (why.isEmpty() && ::rename(temp.constData(), native.constData()) != 0)
-        why = QStringLiteral("cannot replace %1: %2").arg(path, systemError());
-    if (!why.isEmpty()) {
-        ::unlink(temp.constData());
-        return fail(why);
-    }
-
-    const int dirFd = ::open(QFile::encodeName(target.absolutePath()).constData(),
+void syncFolderOf(const QString& path) {
+    const int dirFd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+}
+
+} // namespace
+
+AtomicFileWriter::AtomicFileWriter(QString path) : m_path(std::move(path)) {}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    discard();
+}
+
+Result AtomicFileWriter::open() {
+    discard();
+    if (m_path.isEmpty())
+        return Result::failure(QStringLiteral("no file name"));
+    if (QFileInfo(m_path).isDir())
+        return Result::failure(QStringLiteral("%1 is a folder").arg(m_path));
+    removeStaleTemporaries(m_path);
+    QByteArray temp = temporaryTemplate(m_path);
+    m_fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (m_fd < 0)
+        return Result::failure(
+            QStringLiteral("cannot create a file beside %1: %2").arg(m_path, systemError()));
+    ::flock(m_fd, LOCK_EX); // marks the temporary as in use until this writer ends
+    m_temp = temp;
+    struct stat existing {};
+    const mode_t mode = ::stat(QFile::encodeName(m_path).constData(), &existing) == 0
+                            ? (existing.st_mode & 07777)
+                            : newFileMode();
+    ::fchmod(m_fd, mode);
+    m_buffer.resize(kWriteBufferSize);
+    m_buffered = 0;
     return Result::success();
+}
+
+Result AtomicFileWriter::write(const char* data, qsizetype size) {
+    if (m_fd < 0)
+        return Result::failure(QStringLiteral("%1 is not open for writing").arg(m_path));
+    if (m_buffered + size_t(size) > m_buffer.size()) {
+        if (Result flushed = flushBuffer(); !flushed)
+            return flushed;
+        if (size_t(size) >= m_buffer.size()) {
+            if (!writeAll(m_fd, QByteArray::fromRawData(data, size)))
+                return failAndDiscard(
+                    QStringLiteral("cannot write %1: %2").arg(m_path, systemError()));
+            return Result::success();
+        }
+    }
+    std::memcpy(m_buffer.data() + m_buffered, data, size_t(size));
+    m_buffered += size_t(size);
+    return Result::success();
+}
+
+Result AtomicFileWriter::flushBuffer() {
+    if (m_buffered == 0)
+        return Result::success();
+    const bool ok = writeAll(m_fd, QByteArray::fromRawData(m_buffer.data(), qsizetype(m_buffered)));
+    m_buffered = 0;
+    if (!ok)
+        return failAndDiscard(QStringLiteral("cannot write %1: %2").arg(m_path, systemError()));
+    return Result::success();
+}
+
+Result AtomicFileWriter::commit() {
+    if (m_fd < 0)
+        return Result::failure(QStringLiteral("%1 is not open for writing").arg(m_path));
+    if (Result flushed = flushBuffer(); !flushed)
+        return flushed;
+    if (::fsync(m_fd) != 0)
+        return failAndDiscard(QStringLiteral("cannot save %1: %2").arg(m_path, systemError()));
+    const int fd = std::exchange(m_fd, -1);
+    if (::close(fd) != 0)
+        return failAndDiscard(QStringLiteral("cannot save %1: %2").arg(m_path, systemError()));
+    if (::rename(m_temp.constData(), QFile::encodeName(m_path).constData()) != 0)
+        return failAndDiscard(QStringLiteral("cannot replace %1: %2").arg(m_path, systemError()));
+    m_temp.clear();
+    m_buffer = {};
+    syncFolderOf(m_path);
+    return Result::success();
+}
+
+Result AtomicFileWriter::failAndDiscard(const QString& why) {
+    discard();
+    return Result::failure(why);
+}
+
+void AtomicFileWriter::discard() {
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+    if (!m_temp.isEmpty())
+        ::unlink(m_temp.constData());
+    m_temp.clear();
+    m_buffer = {};
+    m_buffered = 0;
 }
 
 } // namespace platform

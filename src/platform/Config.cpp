@@ -79,6 +79,7 @@ Config loadConfig(const QString& iniPath) {
     readText(ini, "from", config.mailFrom);
     readText(ini, "to", config.mailTo);
     readText(ini, "password", config.mailPassword);
+    readText(ini, "cafile", config.mailCaFile);
     ini.endGroup();
 
     ini.beginGroup(QStringLiteral("drives"));

@@ -97,6 +97,68 @@ private slots:
         QVERIFY(!written.message().isEmpty());
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
     }
+
+    // Pieces smaller and larger than the writer's buffer; the target changes only at the
+    // commit, and a link standing at the target is replaced, not written through.
+    void streamedWriteReplacesTheTargetAtCommit() {
+        QTemporaryDir dir, elsewhere;
+        const QString linked = elsewhere.filePath(QStringLiteral("linked"));
+        writeFileBytes(linked, "keep me");
+        const QString path = dir.filePath(QStringLiteral("a.bin"));
+        QVERIFY(QFile::link(linked, path));
+
+        QByteArray expected;
+        platform::AtomicFileWriter writer(path);
+        QVERIFY(writer.open());
+        for (const int size : {512, 1, 3 * 1024 * 1024, 512, 700000, 0, 488}) {
+            const QByteArray piece(size, char('a' + expected.size() % 26));
+            const platform::Result written = writer.write(piece.constData(), piece.size());
+            QVERIFY2(written.ok(), qPrintable(written.message()));
+            expected += piece;
+        }
+        QCOMPARE(fileBytes(path), QByteArray("keep me"));
+        const platform::Result committed = writer.commit();
+        QVERIFY2(committed.ok(), qPrintable(committed.message()));
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QVERIFY(fileBytes(path) == expected);
+        QCOMPARE(fileBytes(linked), QByteArray("keep me"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("a.bin")});
+    }
+
+    // However a streamed write ends short of its commit, the target keeps its content and
+    // no temporary stays behind.
+    void unfinishedStreamedWriteLeavesNothing_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("commits");
+        QTest::newRow("abandoned") << 4096 << false;
+        QTest::newRow("disk full at the commit") << 4096 << true;
+        QTest::newRow("disk full while writing") << 3 * 1024 * 1024 << true;
+    }
+    void unfinishedStreamedWriteLeavesNothing() {
+        QFETCH(int, size);
+        QFETCH(bool, commits);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("a.bin"));
+        writeFileBytes(path, "old");
+        {
+            FileSizeLimit full(1000);
+            platform::AtomicFileWriter writer(path);
+            QVERIFY(writer.open());
+            const QByteArray piece(512, 'x');
+            bool failed = false;
+            for (int done = 0; done < size && !failed; done += piece.size())
+                failed = !writer.write(piece.constData(), piece.size()).ok();
+            if (commits) {
+                const platform::Result committed = writer.commit();
+                QVERIFY(!committed.ok());
+                QVERIFY(!committed.message().isEmpty());
+            }
+        }
+        QCOMPARE(fileBytes(path), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("a.bin")});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAtomicFile)
