@@ -7,6 +7,7 @@
 #include "platform/FileAttributes.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/RegularFile.h"
 #include "platform/ui/UrlOpener.h"
 #include "shell/Twips.h"
 #include "shell/ui/StartupWindow.h"
@@ -24,6 +25,8 @@ const QString kLovePicture = QStringLiteral("\\imgs\\love.gif");
 const QString kPagePath = QStringLiteral("/tessal/view.htm");
 const QString kComplaintPath = QStringLiteral("/tousu");
 const QString kUninstaller = QStringLiteral("\\uguide.exe");
+// A banner picture is a few kilobytes; a file far larger is not one.
+constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
 
 QPixmap designPicture(const QString& name) {
     return QPixmap(QStringLiteral(":/artwork/") + name);
@@ -219,8 +222,10 @@ bool MainWindow::showBannerPicture(const QString& relativeName) {
     const QString path = platform::appPath(relativeName);
     if (!platform::fileExists(path))
         return false;
+    // Read as bytes first: the picture reader would wait for ever on a pipe put in its place.
+    const platform::FileBytes bytes = platform::readRegularFile(path, kMaxPictureBytes);
     QPixmap picture;
-    if (picture.load(path))
+    if (bytes.ok && picture.loadFromData(bytes.bytes))
         bannerLabel->setPixmap(picture);
     return true;
 }
