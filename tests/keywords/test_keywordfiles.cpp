@@ -2,6 +2,7 @@
 #include "keywords/KeywordFile.h"
 #include "platform/AnsiText.h"
 #include "support/FileSizeLimit.h"
+#include "support/PlantedFifo.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -120,6 +121,16 @@ private slots:
 
     void historyLoadMissingFileGivesNoRecords() {
         QCOMPARE(HistoryFile::load(file("absent.wvh")), QStringList());
+    }
+
+    // A named pipe in place of the history neither blocks the window's thread nor counts as
+    // a file whose records could be rewritten.
+    void historyPipeIsRefusedAtOnce() {
+        PlantedFifo pipe(file("pipe.wvh"));
+        QVERIFY(pipe.created());
+        QCOMPARE(HistoryFile::load(file("pipe.wvh")), QStringList());
+        QVERIFY(!HistoryFile::removeRecords(file("pipe.wvh"), {QStringLiteral("x")}).result.ok());
+        QVERIFY(!pipe.blockedReader());
     }
 
     void historyRemove_data() {
