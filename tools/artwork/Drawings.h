@@ -18,3 +18,7 @@ QImage drawMenuComplaint();
 QImage drawMenuPassword();
 QImage drawMenuRepair();
 QImage drawStatusStrip(); // 484 x 24
+
+// Pictures built into the update windows.
+QImage drawNotification(); // 120 x 112
+QImage drawAbout();        // 400 x 230
