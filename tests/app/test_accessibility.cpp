@@ -1,5 +1,7 @@
 #include "access/ui/LoginWindow.h"
 #include "access/ui/PasswordWindow.h"
+#include "keywords/ui/HistoryWindow.h"
+#include "keywords/ui/KeywordWindow.h"
 #include "platform/Config.h"
 #include "protect/ui/ProtectionWindow.h"
 #include "shell/ui/MainWindow.h"
@@ -64,6 +66,10 @@ private slots:
             [] { return &WindowRegistry::show<PasswordWindow>(); });
         QTest::newRow("protection")
             << std::function<QWidget*()>([] { return &WindowRegistry::show<ProtectionWindow>(); });
+        QTest::newRow("keywords") << std::function<QWidget*()>(
+            [] { return &WindowRegistry::show<KeywordWindow>(); });
+        QTest::newRow("history") << std::function<QWidget*()>(
+            [] { return &WindowRegistry::show<HistoryWindow>(); });
         QTest::newRow("update") << std::function<QWidget*()>(
             [] { return &WindowRegistry::show<UpdateWindow>(); });
         QTest::newRow("download notification") << std::function<QWidget*()>([] {
