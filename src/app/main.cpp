@@ -1,6 +1,7 @@
 #include "access/ui/LoginWindow.h"
 #include "access/ui/PasswordWindow.h"
 #include "app/DisplayCheck.h"
+#include "app/FirstRun.h"
 #include "app/ProgramOptions.h"
 #include "platform/AppDir.h"
 #include "platform/Config.h"
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
     if (const std::optional<QString> file = options.screenshot())
         scheduleScreenshot(*file, 1500);
 
+    if (const std::optional<QString> setUp = firstRunMessage()) {
+        tellFirstRun(*setUp);
+        return 0;
+    }
     WindowRegistry::get<StartupWindow>();
     if (WindowRegistry::loadedCount() == 0)
         return 0;

@@ -18,3 +18,6 @@ QImage drawMenuComplaint();
 QImage drawMenuPassword();
 QImage drawMenuRepair();
 QImage drawStatusStrip(); // 484 x 24
+
+// The program's icon, a square of size x size pixels (menus and launchers).
+QImage drawAppIcon(int size);

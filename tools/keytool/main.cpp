@@ -6,6 +6,7 @@
 #include "access/KeyFiles.h"
 #include "platform/AppDir.h"
 #include "platform/DriveTable.h"
+#include "platform/InstallLayout.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -77,12 +78,32 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("orvalin-keytool"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "init: draw a new pair onto the key drive and store the enciphered password.\n"
-        "check: exit 0 when the password is accepted, 1 when it is not, 2 on errors."));
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Creates and checks the key files of Orvalin. The password is bound to two folders:\n"
+            "\n"
+            "  the key drive     a USB stick kept by the parent; give the folder where it is\n"
+            "                    mounted (for example /media/parent/STICK) with --drive-root.\n"
+            "                    It receives mavo/encrypt/chat.mv. Orvalin asks for this stick\n"
+            "                    when the password is set and when monitoring is switched off.\n"
+            "  the application   the program's own folder, holding orvalin.ini, the skin and the\n"
+            "  folder            pictures (--app-dir; default %1 when the program is\n"
+            "                    installed, the folder of this tool otherwise). It receives\n"
+            "                    mavo/encrypt/userkey.mv and rndform.mv, the enciphered password.\n"
+            "\n"
+            "Commands:\n"
+            "  init    draw a new pair onto the key drive and store the enciphered password;\n"
+            "          run it once before the first start of Orvalin (as an administrator when\n"
+            "          the application folder is the system one).\n"
+            "  check   exit 0 when the password is accepted, 1 when it is not, 2 on errors.\n"
+            "\n"
+            "Example: sudo orvalin-keytool init --drive-root /media/parent/STICK --password "
+            "'SECRET'")
+            .arg(platform::installedAppDir()));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init or check"));
-    const QCommandLineOption appDir(QStringLiteral("app-dir"), QStringLiteral("application folder"),
+    const QCommandLineOption appDir(QStringLiteral("app-dir"),
+                                    QStringLiteral("application folder (see above)"),
                                     QStringLiteral("DIR"));
     const QCommandLineOption driveRoot(QStringLiteral("drive-root"),
                                        QStringLiteral("folder of the key drive"),
@@ -101,12 +122,14 @@ int main(int argc, char* argv[]) {
     if (positional.size() != 1 ||
         (positional[0] != QLatin1String("init") && positional[0] != QLatin1String("check")))
         return fail(QStringLiteral("give one command, init or check (see --help)"));
-    for (const QCommandLineOption& option : {appDir, driveRoot, password})
+    for (const QCommandLineOption& option : {driveRoot, password})
         if (!parser.isSet(option))
             return fail(QStringLiteral("--%1 is required").arg(option.names().first()));
     const bool initialising = positional[0] == QLatin1String("init");
 
-    const QString app = parser.value(appDir);
+    const QString app = parser.isSet(appDir)
+                            ? parser.value(appDir)
+                            : platform::defaultAppDir(QCoreApplication::applicationDirPath());
     const QString drive = parser.value(driveRoot);
     if (initialising && !QDir().mkpath(app))
         return fail(QStringLiteral("cannot create the application folder %1").arg(app));
