@@ -5,8 +5,10 @@
 #include "platform/AppDir.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileAttributes.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -23,16 +25,12 @@ struct Snapshot {
 
 Snapshot takeSnapshot(const QString& path) {
     Snapshot snapshot{path, std::nullopt, true};
-    QFile file(path);
-    if (!file.exists())
+    if (!QFileInfo::exists(path))
         return snapshot;
-    if (!file.open(QIODevice::ReadOnly)) {
-        snapshot.readable = false;
-        return snapshot;
-    }
-    snapshot.bytes = file.read(KeyCipher::kMaxKeyFileBytes + 1);
-    snapshot.readable = file.error() == QFileDevice::NoError &&
-                        snapshot.bytes->size() <= KeyCipher::kMaxKeyFileBytes;
+    platform::FileBytes read = platform::readRegularFile(path, KeyCipher::kMaxKeyFileBytes);
+    snapshot.readable = read.ok;
+    if (read.ok)
+        snapshot.bytes = read.bytes;
     return snapshot;
 }
 

@@ -1,5 +1,7 @@
 #include "access/ui/LoginWindow.h"
 #include "access/ui/PasswordWindow.h"
+#include "keywords/ui/HistoryWindow.h"
+#include "keywords/ui/KeywordWindow.h"
 #include "app/DisplayCheck.h"
 #include "app/FirstRun.h"
 #include "app/ProgramOptions.h"
@@ -15,6 +17,9 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/StartupWindow.h"
 #include "shell/ui/WindowRegistry.h"
+#include "update/ui/AboutWindow.h"
+#include "update/ui/AnnouncementWindow.h"
+#include "update/ui/UpdateWindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -54,6 +59,11 @@ void wireNavigation() {
     Navigator::setAction(Destination::Login, [] { show<LoginWindow>(); });
     Navigator::setAction(Destination::PasswordSetting, [] { show<PasswordWindow>(); });
     Navigator::setAction(Destination::Protection, [] { show<ProtectionWindow>(); });
+    Navigator::setAction(Destination::Keywords, [] { show<KeywordWindow>(); });
+    Navigator::setAction(Destination::History, [] { show<HistoryWindow>(); });
+    Navigator::setAction(Destination::Update, [] { show<UpdateWindow>(); });
+    Navigator::setAction(Destination::Notice, [] { show<AnnouncementWindow>(); });
+    Navigator::setAction(Destination::About, [] { show<AboutWindow>(); });
     Navigator::setAction(Destination::ComponentRepair, [] {
         QWidget* mainWindow = isLoaded<MainWindow>() ? &get<MainWindow>() : nullptr;
         ComponentRepair::run(ComponentRepair::mainWindowProgress(mainWindow));

@@ -1,7 +1,6 @@
 #include "button/ButtonColors.h"
 
-#include <QApplication>
-#include <QStyle>
+#include "button/ButtonStyles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,11 +48,8 @@ Color AverageColor(Color a, Color b) {
 
 ThemeProbes defaultThemeProbes() {
     return ThemeProbes{
-        [] { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; },
-        [] {
-            return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr &&
-                   QApplication::style() != nullptr;
-        },
+        [] { return bool(themedBevelPainter()); },
+        [] { return bool(themedBevelPainter()); },
     };
 }
 

@@ -70,8 +70,8 @@ constexpr Color fromRgb(QRgb p) {
 }
 
 // Whether the platform can draw themed controls, asked in two steps like the visual-styles
-// library and the application's themed flag. The default probes answer from the running
-// QApplication's style; tests replace them to exercise both paths.
+// library and the application's themed flag. The default probes answer whether the windows
+// library installed a themed bevel painter; tests replace them to exercise both paths.
 struct ThemeProbes {
     std::function<bool()> themeLibrary;
     std::function<bool()> appThemed;

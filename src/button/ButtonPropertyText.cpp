@@ -13,21 +13,45 @@ namespace {
 
 using Names = QHash<QString, qint32>; // lower-case member name -> value
 
+// An optional sign, then decimal digits or "0x" and hex digits, and nothing else. The
+// magnitude is accumulated unsigned with an overflow check, so no text can overflow and a
+// sign inside the digits ("0x-5") is refused.
 std::optional<qint64> parseInteger(const QString& text, const Names& names = {}) {
     const QString t = text.trimmed();
     if (const auto it = names.constFind(t.toLower()); it != names.cend())
         return *it;
-    bool ok = false;
-    qint64 v = 0;
-    if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        v = t.mid(2).toLongLong(&ok, 16);
-    else if (t.startsWith(QLatin1String("-0x"), Qt::CaseInsensitive))
-        v = -t.mid(3).toLongLong(&ok, 16);
-    else
-        v = t.toLongLong(&ok, 10);
-    if (!ok)
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        negative = t[i++] == QLatin1Char('-');
+    int base = 10;
+    if (t.mid(i, 2).compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) {
+        base = 16;
+        i += 2;
+    }
+    if (i == t.size())
         return std::nullopt;
-    return v;
+    constexpr quint64 limit = quint64(1) << 63; // the magnitude of INT64_MIN
+    quint64 magnitude = 0;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0)
+            return std::nullopt;
+        if (magnitude > (limit - quint64(digit)) / quint64(base))
+            return std::nullopt;
+        magnitude = magnitude * quint64(base) + quint64(digit);
+    }
+    if (!negative && magnitude == limit)
+        return std::nullopt;
+    // Negating in unsigned arithmetic keeps INT64_MIN representable without overflow.
+    return negative ? qint64(~magnitude + 1) : qint64(magnitude);
 }
 
 std::optional<qint32> parseInt32(const QString& text, const Names& names = {}) {

@@ -6,9 +6,10 @@
 
 // Writes one property of a button from text, through the property's real setter so its side
 // effects apply. Names are the property names ("ButtonStyle", "PictureNormal"...), case
-// ignored. Values: integers in decimal or 0x hex (enumerations also by member name,
-// "HoverFlat"), flags True/False (or 1/0), strings as given, pictures as an image file path
-// (empty for none), fonts as QFont::toString text ("Tahoma,8.25").
+// ignored. Values: integers in decimal or 0x hex, with at most one leading sign and nothing
+// else (enumerations also by member name, "HoverFlat"); flags True/False (or 1/0); strings
+// as given; pictures as an image file path (empty for none); fonts as QFont::toString text
+// ("Tahoma,8.25"). A number outside the property's range is refused like any bad value.
 // The run-time fields state (Normal/Hot/Down), mouseDown, mouseInside, hasFocus, isDefault,
 // parentActive and spaceDown are assigned directly, and Width/Height set the client size.
 // Returns false with a message for an unknown name or a value that does not parse; the model

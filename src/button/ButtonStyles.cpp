@@ -5,10 +5,7 @@
 #include "button/ButtonDraw.h"
 #include "button/ButtonRenderer.h"
 
-#include <QApplication>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionButton>
 
 namespace mx {
 
@@ -565,29 +562,35 @@ void PaintTopBand(ButtonModel& m, QImage& surface, ButtonState look) {
     L.corners(S(B, row.e));
 }
 
+BevelPainter& bevelPainterSlot() {
+    static BevelPainter painter;
+    return painter;
+}
+
+void setThemedBevelPainter(BevelPainter painter) {
+    bevelPainterSlot() = std::move(painter);
+}
+
+const BevelPainter& themedBevelPainter() {
+    return bevelPainterSlot();
+}
+
 void PaintThemed(ButtonModel& m, QImage& surface, ButtonState look) {
     const Layers L(m, surface);
-    QStyle* style =
-        qobject_cast<QApplication*>(QCoreApplication::instance()) ? QApplication::style() : nullptr;
-    if (style) {
-        QStyleOptionButton option;
-        option.rect = QRect(0, 0, L.W, L.H);
-        option.palette = QApplication::palette();
-        option.state = QStyle::State_None;
+    if (const BevelPainter& bevel = themedBevelPainter()) {
+        BevelLook bevelLook;
+        bevelLook.enabled = m.enabled();
         if (m.enabled()) {
-            option.state |= QStyle::State_Enabled;
-            if (look == ButtonState::Hot)
-                option.state |= QStyle::State_MouseOver;
-            else if (look == ButtonState::Down)
-                option.state |= QStyle::State_Sunken;
-            else if (L.focusedOrDefault() && m.parentActive)
-                option.features |= QStyleOptionButton::DefaultButton;
-            if (m.parentActive)
-                option.state |= QStyle::State_Active;
+            bevelLook.hot = look == ButtonState::Hot;
+            bevelLook.down = look == ButtonState::Down;
+            bevelLook.defaultButton =
+                !bevelLook.hot && !bevelLook.down && L.focusedOrDefault() && m.parentActive;
+            bevelLook.active = m.parentActive;
         }
         QPainter p(&surface);
-        p.setClipRect(option.rect);
-        style->drawControl(QStyle::CE_PushButtonBevel, &option, &p, nullptr);
+        const QRect rect(0, 0, L.W, L.H);
+        p.setClipRect(rect);
+        bevel(p, rect, bevelLook);
         p.end();
         // The style draws within the whole client area; the window shows all of it.
         m.windowRegion = QRegion(0, 0, L.W, L.H);

@@ -1,10 +1,10 @@
 #include "update/Downloader.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Config.h"
 #include "platform/EventPump.h"
 
 #include <QElapsedTimer>
-#include <QSaveFile>
 #include <QTime>
 
 #include <cmath>
@@ -66,6 +66,7 @@ int Downloader::lengthFromHeader(const QByteArray& text) {
 
 bool Downloader::stop() {
     m_stopRequested = true;
+    ++m_stopPresses;
     return false;
 }
 
@@ -76,6 +77,9 @@ int Downloader::finish(int result, Outcome outcome) {
 
 int Downloader::download(const QString& url, const QString& localPath, int /*timeoutMs*/) {
     m_lastError.clear();
+    // A stop pending from before this call ends it after its first chunk; a stop pressed
+    // during it ends any wait for the server at once.
+    const quint64 stopsBefore = m_stopPresses;
     emit statusChanged(Connecting);
 
     platform::HttpReader::Options options;
@@ -90,10 +94,20 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
         emit statusChanged(ConnectFailed);
         return finish(0, Outcome::Failed);
     }
+    reader.setWaitHandler([this, stopsBefore] {
+        platform::pumpEvents();
+        return m_stopPresses == stopsBefore;
+    });
 
     emit statusChanged(SendingRequest);
     if (!reader.open(url)) {
         m_lastError = reader.errorString();
+        if (reader.wasInterrupted()) {
+            m_stopRequested = false;
+            emit statusChanged(Stopped);
+            emit statusChanged(Finished);
+            return finish(0, Outcome::Stopped);
+        }
         emit statusChanged(RequestFailed);
         emit statusChanged(Finished);
         return finish(0, Outcome::Failed);
@@ -112,9 +126,9 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
     // The body lands in a temporary file beside the target; only a whole, successful
     // response replaces the target, so an error page or a cut transfer never overwrites
     // a good file.
-    QSaveFile local(localPath);
-    if (!local.open(QIODevice::WriteOnly)) {
-        m_lastError = QStringLiteral("cannot write %1: %2").arg(localPath, local.errorString());
+    platform::AtomicFileWriter local(localPath);
+    if (const platform::Result opened = local.open(); !opened) {
+        m_lastError = opened.message();
         reader.close();
         return finish(0, Outcome::LocalFileError);
     }
@@ -125,13 +139,17 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
     Status ending = EndOfData;
     for (;;) {
         const qint64 got = reader.read(buffer, kChunkSize);
+        if (got == platform::HttpReader::Interrupted) {
+            m_stopRequested = false;
+            ending = Stopped;
+            break;
+        }
         if (got <= 0) {
             broken = got < 0;
             break;
         }
-        if (local.write(buffer, got) != got) {
-            m_lastError = QStringLiteral("cannot write %1: %2").arg(localPath, local.errorString());
-            local.cancelWriting();
+        if (const platform::Result written = local.write(buffer, got); !written) {
+            m_lastError = written.message();
             reader.close();
             return finish(0, Outcome::LocalFileError);
         }
@@ -152,7 +170,7 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
                        (announced < 0 || announced == total);
     Outcome outcome = Outcome::Completed;
     if (!whole) {
-        local.cancelWriting();
+        local.discard();
         outcome = ending == Stopped ? Outcome::Stopped : Outcome::Failed;
         if (outcome == Outcome::Failed) {
             if (broken)
@@ -164,16 +182,12 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
                 m_lastError =
                     QStringLiteral("body ended after %1 of %2 bytes").arg(total).arg(announced);
         }
-    }
-    // QSaveFile::commit() overlooks a short write while flushing its buffer (a full disk)
-    // and would put a cut file in place; flushing first brings that failure to light.
-    if (whole && (!local.flush() || !local.commit())) {
-        m_lastError = QStringLiteral("cannot write %1: %2").arg(localPath, local.errorString());
-        local.cancelWriting();
+    } else if (const platform::Result committed = local.commit(); !committed) {
+        m_lastError = committed.message();
         reader.close();
         return finish(0, Outcome::LocalFileError);
     }
     reader.close();
     emit statusChanged(Finished);
-    return finish(outcome == Outcome::Failed ? 0 : clampToInt(total), outcome);
+    return finish(outcome == Outcome::Completed ? clampToInt(total) : 0, outcome);
 }

@@ -1,4 +1,5 @@
 #include "platform/AnsiText.h"
+#include "support/PlantedFifo.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -90,6 +91,23 @@ private slots:
         QCOMPARE(runKeytool(args(QStringLiteral("check"), QStringLiteral("short"))).exitCode, 1);
     }
 
+    // A pipe planted as the key file is refused at once instead of hanging the check.
+    void pipeAsKeyFileIsRefused() {
+        QCOMPARE(
+            runKeytool(args(QStringLiteral("init"), QStringLiteral("pw"), QStringLiteral("piped")))
+                .exitCode,
+            0);
+        const QString keyFile = m_dir.filePath(QStringLiteral("piped/mavo/encrypt/userkey.mv"));
+        QVERIFY(QFile::remove(keyFile));
+        PlantedFifo pipe(keyFile);
+        QVERIFY(pipe.created());
+        const Run run = runKeytool(
+            args(QStringLiteral("check"), QStringLiteral("pw"), QStringLiteral("piped")));
+        QVERIFY(!pipe.blockedReader());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.output.contains("damaged"), qPrintable(run.output));
+    }
+
     void eachInitDrawsAnew() {
         QSet<QByteArray> seen;
         for (int i = 0; i < 3; ++i) {
@@ -116,6 +134,8 @@ private slots:
             << args("check", "x", "noapp") << "no application folder";
         QTest::newRow("no pair file") << args("check", "x", "app", "") << "no pair file";
         QTest::newRow("no key files") << args("check", "x", "emptyapp") << "damaged";
+        QTest::newRow("empty password")
+            << args("init", "", "emptyinit") << "the password must not be empty";
     }
     void errorsExitWithTwo() {
         QFETCH(QStringList, arguments);
@@ -125,6 +145,9 @@ private slots:
         const Run run = runKeytool(arguments);
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.output.contains(message), qPrintable(run.output));
+        // A refused init leaves no key files behind.
+        QVERIFY(
+            !QFile::exists(m_dir.filePath(QStringLiteral("emptyinit/mavo/encrypt/userkey.mv"))));
     }
 };
 

@@ -59,6 +59,8 @@ private slots:
     void accessKeys();
     void textWritesRejectBadInput_data();
     void textWritesRejectBadInput();
+    void integerTextsInRange_data();
+    void integerTextsInRange();
     void iconFilesAreMarkedAsIcons();
 };
 
@@ -315,6 +317,39 @@ void TestModel::textWritesRejectBadInput_data() {
     QTest::newRow("not a flag") << "Enabled=maybe";
     QTest::newRow("opacity too big") << "PictureOpacity=256";
     QTest::newRow("missing picture") << "PictureNormal=/nonexistent/picture.png";
+    QTest::newRow("negated INT64_MIN") << "ButtonStyle=-0x-8000000000000000";
+    QTest::newRow("sign after 0x") << "ButtonStyle=0x-5";
+    QTest::newRow("doubled sign") << "ButtonStyle=--5";
+    QTest::newRow("sign pair") << "ButtonStyle=+-1";
+    QTest::newRow("bare 0x") << "ButtonStyle=0x";
+    QTest::newRow("bare sign") << "ButtonStyle=-";
+    QTest::newRow("inner space") << "ButtonStyle=1 2";
+    QTest::newRow("beyond 64 bits") << "ButtonStyle=99999999999999999999";
+    QTest::newRow("INT64_MIN is out of range") << "ButtonStyle=-0x8000000000000000";
+    QTest::newRow("beyond 64 bits hex") << "BackColor=0x10000000000000000";
+    QTest::newRow("colour beyond 32 bits") << "BackColor=0x100000000";
+    QTest::newRow("colour below int32") << "BackColor=-2147483649";
+    QTest::newRow("width beyond 64 bits") << "Width=-0x-8000000000000000";
+}
+
+void TestModel::integerTextsInRange_data() {
+    QTest::addColumn<QString>("assignment");
+    QTest::addColumn<quint32>("backColor");
+    QTest::newRow("system colour") << "BackColor=0x80000012" << 0x80000012u;
+    QTest::newRow("upper case hex") << "BackColor=0XFFFFFFFF" << 0xFFFFFFFFu;
+    QTest::newRow("minus one") << "BackColor=-1" << 0xFFFFFFFFu;
+    QTest::newRow("INT32_MIN") << "BackColor=-2147483648" << 0x80000000u;
+    QTest::newRow("negative hex") << "BackColor=-0x10" << 0xFFFFFFF0u;
+    QTest::newRow("plus sign, spaces") << "BackColor= +255 " << 255u;
+}
+
+void TestModel::integerTextsInRange() {
+    QFETCH(QString, assignment);
+    QFETCH(quint32, backColor);
+    ButtonModel m;
+    QString error;
+    QVERIFY2(applyButtonPropertyAssignment(m, assignment, &error), qPrintable(error));
+    QCOMPARE(m.backColor(), backColor);
 }
 
 void TestModel::textWritesRejectBadInput() {

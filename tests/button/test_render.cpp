@@ -1,6 +1,7 @@
 #include "button/ButtonColors.h"
 #include "button/ButtonPropertyText.h"
 #include "button/ButtonRenderer.h"
+#include "button/ui/WidgetStyleBevel.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -39,6 +40,7 @@ void setUp(ButtonModel& m, int w, int h, const QStringList& props) {
 class TestRender : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { installWidgetStyleBevel(); }
     void cleanup() { setThemeProbes(defaultThemeProbes()); }
     void systemThemeFallsBackForGood();
     void themedPathAsksOnceAndKeepsTheStyle();

@@ -2,7 +2,7 @@
 #include "button/ButtonProperties.h"
 #include "button/ButtonPropertiesMainWindow.h"
 #include "button/ButtonRenderer.h"
-#include "button/mxbutton.h"
+#include "button/ui/mxbutton.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/UrlOpener.h"
 #include "support/Recorders.h"

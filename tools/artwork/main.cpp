@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
         {"design/menu_password.png", drawMenuPassword},
         {"design/menu_repair.png", drawMenuRepair},
         {"design/status_strip.png", drawStatusStrip},
+        {"design/notification.png", drawNotification},
+        {"design/about.png", drawAbout},
     };
     int failures = 0;
     for (const auto& picture : pictures) {

@@ -31,6 +31,9 @@ void mapKeyDrive(const QString& root) {
 }
 
 int init(const QString& password) {
+    // The login refuses an empty box, so key files for an empty password could never open.
+    if (password.isEmpty())
+        return fail(QStringLiteral("the password must not be empty"));
     if (!KeyCipher::findKeyDrive())
         return fail(QStringLiteral("the drive root is not usable"));
     switch (KeyFiles::setPassword(password)) {

@@ -25,9 +25,6 @@ const QString kPagePath = QStringLiteral("/tessal/view.htm");
 const QString kComplaintPath = QStringLiteral("/tousu");
 const QString kUninstaller = QStringLiteral("\\uguide.exe");
 
-// A status file is a short text; a huge one is not read into the window.
-constexpr qint64 kMaxStatusFileBytes = 1024 * 1024;
-
 QPixmap designPicture(const QString& name) {
     return QPixmap(QStringLiteral(":/artwork/") + name);
 }
@@ -213,9 +210,9 @@ void MainWindow::setMenuPictures() {
 
 void MainWindow::showStatusLine() {
     // A missing or unreadable file shows an empty line until the file can be read again.
-    const platform::TextLines text =
-        platform::readAnsiLines(platform::appPath(kStatusFile), kMaxStatusFileBytes);
-    statusLabel->setText(text.ok && !text.lines.isEmpty() ? text.lines.last() : QString());
+    // The file grows for months; only its end is read.
+    const platform::TextLine last = platform::readLastAnsiLine(platform::appPath(kStatusFile));
+    statusLabel->setText(last.ok ? last.line : QString());
 }
 
 bool MainWindow::showBannerPicture(const QString& relativeName) {

@@ -1,0 +1,38 @@
+#include "update/VersionList.h"
+
+#include "platform/AnsiText.h"
+#include "platform/AppDir.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace VersionList {
+
+namespace {
+
+// Far beyond any version list or notice; a larger file is not one of ours.
+constexpr qint64 kMaxListBytes = 1024 * 1024;
+
+} // namespace
+
+QString contentOf(const QByteArray& bytes) {
+    return platform::splitAnsiLines(bytes).join(QString());
+}
+
+QString read(const QString& relativeName) {
+    QFile file(platform::appPath(relativeName));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxListBytes)
+        return QString();
+    return contentOf(file.read(kMaxListBytes));
+}
+
+bool isNewer(const QString& serverVersion, const QString& localVersion) {
+    // Unit by unit, so a character outside the basic plane sorts by its first surrogate.
+    const ushort* server = serverVersion.utf16();
+    const ushort* local = localVersion.utf16();
+    return std::lexicographical_compare(local, local + localVersion.size(), server,
+                                        server + serverVersion.size());
+}
+
+} // namespace VersionList
