@@ -142,6 +142,7 @@ int main(int argc, char* argv[]) {
         return fail(QStringLiteral("no drive folder %1").arg(drive));
 
     platform::setAppDir(app);
+    platform::shareNewFilesWithFolderGroup(app);
     mapKeyDrive(QDir(drive).absolutePath());
     return initialising ? init(parser.value(password)) : check(parser.value(password));
 }
