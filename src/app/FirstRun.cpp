@@ -78,7 +78,7 @@ std::optional<QString> firstRunMessage() {
             << "Key drive: no removable drive is mounted now; give the folder where the USB "
                "stick is mounted.";
     }
-    out << "\nThen start Orvalin again. orvalin-keytool --help tells more.";
+    out << "\n\nThen start Orvalin again. orvalin-keytool --help tells more.";
     return text;
 }
 
