@@ -48,7 +48,6 @@ QString keytoolCommand(const QString& driveRoot) {
     if (QDir::cleanPath(app) != QDir::cleanPath(keytoolDefault))
         command += QStringLiteral(" --app-dir ") + shellWord(app);
     command += QStringLiteral(" --drive-root ") + driveRoot;
-    command += QStringLiteral(" --password 'NEW PASSWORD'");
     return command;
 }
 
@@ -67,7 +66,7 @@ std::optional<QString> firstRunMessage() {
     out << "Orvalin is not set up yet: the application folder " << platform::appDir()
         << " has no key files (missing: " << missing.join(QStringLiteral(", ")) << ").\n\n"
         << "The password is bound to a key drive, a USB stick kept by the parent. Plug it in and "
-           "create the key files with:\n\n";
+           "create the key files with the following command, which asks for the new password:\n\n";
     const std::optional<platform::Drive> drive = keyDriveCandidate();
     if (drive) {
         out << "    " << keytoolCommand(shellWord(drive->root)) << "\n\n"

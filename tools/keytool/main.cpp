@@ -8,6 +8,8 @@
 #include "platform/DriveTable.h"
 #include "platform/InstallLayout.h"
 
+#include "PasswordPrompt.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -100,8 +102,10 @@ int main(int argc, char* argv[]) {
             "          the application folder is the system one).\n"
             "  check   exit 0 when the password is accepted, 1 when it is not, 2 on errors.\n"
             "\n"
-            "Example: sudo orvalin-keytool init --drive-root /media/parent/STICK --password "
-            "'SECRET'")
+            "Without --password the password is asked for (twice for init), or read as one line\n"
+            "from standard input when that is not a terminal.\n"
+            "\n"
+            "Example: sudo orvalin-keytool init --drive-root /media/parent/STICK")
             .arg(platform::installedAppDir()));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init or check"));
@@ -112,7 +116,8 @@ int main(int argc, char* argv[]) {
                                        QStringLiteral("folder of the key drive"),
                                        QStringLiteral("PATH"));
     const QCommandLineOption password(
-        QStringLiteral("password"), QStringLiteral("the password (UTF-8)"), QStringLiteral("TEXT"));
+        QStringLiteral("password"),
+        QStringLiteral("the password (UTF-8); asked for when not given"), QStringLiteral("TEXT"));
     parser.addOptions({appDir, driveRoot, password});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
@@ -125,9 +130,8 @@ int main(int argc, char* argv[]) {
     if (positional.size() != 1 ||
         (positional[0] != QLatin1String("init") && positional[0] != QLatin1String("check")))
         return fail(QStringLiteral("give one command, init or check (see --help)"));
-    for (const QCommandLineOption& option : {driveRoot, password})
-        if (!parser.isSet(option))
-            return fail(QStringLiteral("--%1 is required").arg(option.names().first()));
+    if (!parser.isSet(driveRoot))
+        return fail(QStringLiteral("--drive-root is required"));
     const bool initialising = positional[0] == QLatin1String("init");
 
     const QString app = parser.isSet(appDir)
@@ -144,5 +148,13 @@ int main(int argc, char* argv[]) {
     platform::setAppDir(app);
     platform::shareNewFilesWithFolderGroup(app);
     mapKeyDrive(QDir(drive).absolutePath());
-    return initialising ? init(parser.value(password)) : check(parser.value(password));
+    QString text = parser.value(password);
+    if (!parser.isSet(password)) {
+        QString problem;
+        const std::optional<QString> entered = readPassword(initialising, problem);
+        if (!entered)
+            return fail(problem);
+        text = *entered;
+    }
+    return initialising ? init(text) : check(text);
 }
