@@ -47,8 +47,12 @@ int init(const QString& password) {
     case KeyFiles::PasswordChange::PairNotWritten:
         return fail(QStringLiteral("cannot write the pair file %1").arg(KeyCipher::pairFilePath()));
     case KeyFiles::PasswordChange::KeysNotWritten:
+        return fail(QStringLiteral("cannot write the key files under %1; the old password "
+                                   "still opens")
+                        .arg(QFileInfo(KeyCipher::keyFilePath()).path()));
     case KeyFiles::PasswordChange::PasswordLost:
-        return fail(QStringLiteral("cannot write the key files under %1")
+        return fail(QStringLiteral("cannot write the key files under %1; no password opens "
+                                   "them now, run init again")
                         .arg(QFileInfo(KeyCipher::keyFilePath()).path()));
     }
     return Usage;
