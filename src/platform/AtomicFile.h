@@ -5,7 +5,7 @@
 
 #include "platform/Result.h"
 
-#include <vector>
+#include <memory>
 
 namespace platform {
 
@@ -41,13 +41,16 @@ public:
 
 private:
     Result flushBuffer();
+    Result writeThrough(const char* data, size_t size);
     Result failAndDiscard(const QString& why);
 
     QString m_path;
     QByteArray m_temp; // encoded name of the temporary, empty when there is none
     int m_fd = -1;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer; // allocated at the first small write
     size_t m_buffered = 0;
+    qint64 m_written = 0;        // bytes handed to the file so far
+    qint64 m_writeBackStart = 0; // where the disk writing was not yet started
 };
 
 } // namespace platform

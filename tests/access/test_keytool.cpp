@@ -25,6 +25,7 @@ QString keytool() {
 Run runKeytool(const QStringList& arguments) {
     QProcess process;
     process.start(keytool(), arguments);
+    process.closeWriteChannel(); // without --password the tool reads one from standard input
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         return {};
     return {process.exitCode(),

@@ -2,6 +2,7 @@
 #include "keywords/KeywordFile.h"
 #include "platform/AnsiText.h"
 #include "support/FileSizeLimit.h"
+#include "support/PlantedFifo.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -122,6 +123,16 @@ private slots:
         QCOMPARE(HistoryFile::load(file("absent.wvh")), QStringList());
     }
 
+    // A named pipe in place of the history neither blocks the window's thread nor counts as
+    // a file whose records could be rewritten.
+    void historyPipeIsRefusedAtOnce() {
+        PlantedFifo pipe(file("pipe.wvh"));
+        QVERIFY(pipe.created());
+        QCOMPARE(HistoryFile::load(file("pipe.wvh")), QStringList());
+        QVERIFY(!HistoryFile::removeRecords(file("pipe.wvh"), {QStringLiteral("x")}).result.ok());
+        QVERIFY(!pipe.blockedReader());
+    }
+
     void historyRemove_data() {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QStringList>("deleted");
@@ -192,6 +203,21 @@ private slots:
         QVERIFY(!rewrite.result.ok());
         QCOMPARE(fileBytes(file("jl.wvh")), before);
         QCOMPARE(rewrite.records.size(), 20);
+    }
+
+    // A pipe in place of either file: refused at once, never waited on, never replaced.
+    void plantedPipesAreRefusedAtOnce() {
+        PlantedFifo keywords(file("pipe.mv"));
+        PlantedFifo history(file("pipe.wvh"));
+        QVERIFY(keywords.created() && history.created());
+        QCOMPARE(KeywordFile::load(file("pipe.mv")), QStringList());
+        QCOMPARE(HistoryFile::load(file("pipe.wvh")), QStringList());
+        QVERIFY(!HistoryFile::removeRecords(file("pipe.wvh"), {"r1"}).result.ok());
+        QVERIFY(QFileInfo(file("pipe.wvh")).isFile() == false);
+        QVERIFY(!keywords.blockedReader());
+        QVERIFY(!history.blockedReader());
+        QFile::remove(file("pipe.mv"));
+        QFile::remove(file("pipe.wvh"));
     }
 
     // More records than a 16-bit count can hold: nothing is cut by a deletion.

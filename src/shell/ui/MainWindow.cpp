@@ -120,20 +120,11 @@ MainWindow::MainWindow()
     bannerLabel->setGeometry(8, 6, 468, 60);
     bannerLabel->setCursor(Qt::PointingHandCursor);
 
-    const int buttonWidth = twips(2010);
     const int buttonTop = 73;
     const int xs[] = {20, 175, 330};
-    protectionButton =
-        makeBigButton(designPicture(QStringLiteral("button_protect.png")), clientArea);
-    keywordsButton =
-        makeBigButton(designPicture(QStringLiteral("button_keywords.png")), clientArea);
-    updateButton = makeBigButton(designPicture(QStringLiteral("button_update.png")), clientArea);
-    BigButton* buttons[] = {protectionButton, keywordsButton, updateButton};
-    for (int i = 0; i < 3; ++i)
-        buttons[i]->setGeometry(xs[i], buttonTop, buttonWidth, twips(2175));
-    protectionButton->setObjectName(QStringLiteral("mxbutton1"));
-    keywordsButton->setObjectName(QStringLiteral("mxbutton2"));
-    updateButton->setObjectName(QStringLiteral("mxbutton3"));
+    protectionButton = makeBigButton(QStringLiteral("mxbutton1"), clientArea, xs[0], buttonTop);
+    keywordsButton = makeBigButton(QStringLiteral("mxbutton2"), clientArea, xs[1], buttonTop);
+    updateButton = makeBigButton(QStringLiteral("mxbutton3"), clientArea, xs[2], buttonTop);
     protectionButton->raise();
 
     protectionCaption = buttonCaption(QStringLiteral("不良信息防护"), clientArea, xs[0]);
