@@ -5,7 +5,9 @@
 //   bench_history [RECORDS]
 //
 // Prints one line per figure: "load_ms=", "delete_ms=", "window_open_ms=",
-// "window_delete_ms=", "longest_ui_stall_ms=".
+// "window_delete_ms=" (each with the longest pause of the window's event loop meanwhile),
+// and for comparison "idle_ui_stall_ms=" (the event loop doing nothing) and
+// "bare_thread_ui_stall_ms=" (a rewrite on a bare thread, no window).
 #include "keywords/HistoryFile.h"
 #include "keywords/ui/HistoryWindow.h"
 #include "platform/AnsiText.h"
@@ -20,7 +22,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -34,6 +38,10 @@ public:
         m_clock.start();
     }
     qint64 longestMs() const { return m_longest; }
+    void reset() {
+        m_longest = 0;
+        m_clock.restart();
+    }
 
 private:
     QTimer m_timer;
@@ -80,18 +88,41 @@ int main(int argc, char** argv) {
                 int(rewrite.result.ok()));
 
     Navigator::setAction(Destination::Main, [] {});
+    {
+        // The yardstick: the longest pause of an idle event loop on this machine right now.
+        StallMeter idle;
+        QEventLoop loop;
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        loop.exec();
+        std::printf("idle_ui_stall_ms=%lld\n", static_cast<long long>(idle.longestMs()));
+    }
+    {
+        // The second yardstick: the same rewrite on a bare thread beside an event loop.
+        StallMeter bare;
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            HistoryFile::removeRecords(path, {records[10]});
+            done = true;
+        });
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        worker.join();
+        std::printf("bare_thread_ui_stall_ms=%lld\n", static_cast<long long>(bare.longestMs()));
+    }
     StallMeter stalls;
     clock.restart();
     HistoryWindow& window = WindowRegistry::show<HistoryWindow>();
     waitSettled(window);
-    std::printf("window_open_ms=%lld shown=%d\n", static_cast<long long>(clock.elapsed()),
-                window.records->rowCount());
+    std::printf("window_open_ms=%lld shown=%d longest_ui_stall_ms=%lld\n",
+                static_cast<long long>(clock.elapsed()), window.records->rowCount(),
+                static_cast<long long>(stalls.longestMs()));
+    stalls.reset();
     window.recordList->setCurrentIndex(window.records->index(count / 3));
     clock.restart();
     window.deleteSelectedButton->click();
     waitSettled(window);
-    std::printf("window_delete_ms=%lld shown=%d\n", static_cast<long long>(clock.elapsed()),
-                window.records->rowCount());
-    std::printf("longest_ui_stall_ms=%lld\n", static_cast<long long>(stalls.longestMs()));
+    std::printf("window_delete_ms=%lld shown=%d longest_ui_stall_ms=%lld\n",
+                static_cast<long long>(clock.elapsed()), window.records->rowCount(),
+                static_cast<long long>(stalls.longestMs()));
     return 0;
 }

@@ -105,7 +105,8 @@ platform::Result KeywordReport::send(const Account& account, const QString& keyw
     if (!curl)
         return Result::failure(QStringLiteral("cannot set up the mail transfer"));
 
-    const QString domain = account.from.mid(account.from.lastIndexOf(u'@') + 1);
+    const qsizetype at = account.from.lastIndexOf(u'@');
+    const QString domain = at < 0 ? QString() : account.from.mid(at + 1);
     const QByteArray messageId =
         QByteArray::number(QRandomGenerator::system()->generate64(), 16) + "." +
         QByteArray::number(QDateTime::currentMSecsSinceEpoch(), 16) + "@" +

@@ -205,6 +205,21 @@ private slots:
         QCOMPARE(rewrite.records.size(), 20);
     }
 
+    // A pipe in place of either file: refused at once, never waited on, never replaced.
+    void plantedPipesAreRefusedAtOnce() {
+        PlantedFifo keywords(file("pipe.mv"));
+        PlantedFifo history(file("pipe.wvh"));
+        QVERIFY(keywords.created() && history.created());
+        QCOMPARE(KeywordFile::load(file("pipe.mv")), QStringList());
+        QCOMPARE(HistoryFile::load(file("pipe.wvh")), QStringList());
+        QVERIFY(!HistoryFile::removeRecords(file("pipe.wvh"), {"r1"}).result.ok());
+        QVERIFY(QFileInfo(file("pipe.wvh")).isFile() == false);
+        QVERIFY(!keywords.blockedReader());
+        QVERIFY(!history.blockedReader());
+        QFile::remove(file("pipe.mv"));
+        QFile::remove(file("pipe.wvh"));
+    }
+
     // More records than a 16-bit count can hold: nothing is cut by a deletion.
     void historyBeyond32767RecordsIsKeptWhole() {
         QByteArray before;

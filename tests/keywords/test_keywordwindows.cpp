@@ -283,6 +283,19 @@ private slots:
         QCOMPARE(shownRecords(window), (QStringList{"r1", "r3", "r4 from the filter"}));
     }
 
+    // The filter started a new file meanwhile: the deletion touches only what the user chose
+    // and the list shows the file as it now is.
+    void historyFollowsAFileReplacedFromOutside() {
+        QVERIFY(app_->writeFile(QStringLiteral("\\jl.wvh"), "r1\r\nr2\r\n"));
+        HistoryWindow& window = openHistory();
+        QVERIFY(app_->writeFile(QStringLiteral("\\jl.wvh"), "n1\r\nr2\r\nn2\r\n"));
+        window.recordList->setCurrentIndex(window.records->index(1));
+        window.deleteSelectedButton->click();
+        settle(window);
+        QCOMPARE(app_->readFile(QStringLiteral("\\jl.wvh")), QByteArray("n1\r\nn2\r\n"));
+        QCOMPARE(shownRecords(window), (QStringList{"n1", "n2"}));
+    }
+
     void historyFailedRewriteTellsAndKeepsAll() {
         const QByteArray before = QByteArray("a fairly long record\r\n").repeated(3);
         QVERIFY(app_->writeFile(QStringLiteral("\\jl.wvh"), before));

@@ -23,8 +23,11 @@ HistoryWindow::HistoryWindow()
     recordList->setModel(records);
     recordList->setSelectionMode(QAbstractItemView::SingleSelection);
     recordList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Equal row heights let the view lay out a million records at once.
+    // Equal row heights and a layout in batches between events keep a million records from
+    // freezing the window whenever the list changes.
     recordList->setUniformItemSizes(true);
+    recordList->setLayoutMode(QListView::Batched);
+    recordList->setBatchSize(20000);
 
     const int margin = 10;
     const int buttonHeight = 28;
@@ -86,47 +89,66 @@ void HistoryWindow::onDeleteSelectedClicked() {
     removeRecords({records->stringList().at(row)}, row);
 }
 
+struct HistoryWindow::Change {
+    platform::Result result = platform::Result::success();
+    // Usually the file holds what the list showed, less the deleted row, plus what the filter
+    // appended meanwhile: then only those are handed over. Otherwise everything is.
+    bool followsList = false;
+    QStringList appended;
+    QStringList records;
+};
+
 void HistoryWindow::removeRecords(const QStringList& deleted, int selectedRow) {
     startBusy();
     const QString path = HistoryFile::path();
-    runInBackground<HistoryFile::Rewrite>(
-        this, [path, deleted] { return HistoryFile::removeRecords(path, deleted); },
-        [this, selectedRow](HistoryFile::Rewrite rewrite) { showRewrite(rewrite, selectedRow); });
+    // The comparison with the list, and freeing a million decoded records, happen on the
+    // worker's thread; the window only edits its list.
+    runInBackground<Change>(
+        this,
+        [path, deleted, shown = records->stringList(), selectedRow]() mutable {
+            const QStringList before = std::move(shown);
+            HistoryFile::Rewrite rewrite = HistoryFile::removeRecords(path, deleted);
+            Change change;
+            change.result = rewrite.result;
+            if (!rewrite.result)
+                return change;
+            const qsizetype kept = selectedRow >= 0 ? before.size() - 1 : 0;
+            change.followsList = rewrite.records.size() >= kept;
+            for (qsizetype i = 0; change.followsList && i < kept; ++i)
+                change.followsList = rewrite.records[i] == before[i < selectedRow ? i : i + 1];
+            if (change.followsList)
+                change.appended = rewrite.records.mid(kept);
+            else
+                change.records = std::move(rewrite.records);
+            return change;
+        },
+        [this, selectedRow](Change change) { showChange(change, selectedRow); });
 }
 
-void HistoryWindow::showRewrite(const HistoryFile::Rewrite& rewrite, int selectedRow) {
-    if (!rewrite.result) {
+void HistoryWindow::showChange(const Change& change, int selectedRow) {
+    if (!change.result) {
         // The file is as it was; so is the list.
         platform::msgBox(QStringLiteral("记录没有删除，记录文件保持不变。") +
-                             QStringLiteral("\r\n") + rewrite.result.message(),
+                             QStringLiteral("\r\n") + change.result.message(),
                          QStringLiteral("删除失败"), platform::MsgIcon::Critical);
         endBusy();
         return;
     }
-    // Where the file changed only as expected (the row gone, records appended), edit the
-    // list in place so that the view keeps its place; otherwise show the file anew.
-    QStringList expected = records->stringList();
-    if (selectedRow >= 0 && selectedRow < expected.size())
-        expected.removeAt(selectedRow);
+    if (!change.followsList) {
+        records->setStringList(change.records);
+        endBusy();
+        return;
+    }
+    // Edited in place, so that the view keeps its place in a long list.
+    if (selectedRow >= 0)
+        records->removeRows(selectedRow, 1);
     else
-        expected.clear();
-    const bool inPlace = rewrite.records.size() >= expected.size() &&
-                         std::equal(expected.cbegin(), expected.cend(), rewrite.records.cbegin());
-    if (inPlace) {
-        if (selectedRow >= 0)
-            records->removeRows(selectedRow, 1);
-        else
-            records->removeRows(0, records->rowCount());
-        const int appendedFrom = records->rowCount();
-        const int appended = int(rewrite.records.size()) - appendedFrom;
-        if (appended > 0) {
-            records->insertRows(appendedFrom, appended);
-            for (int i = 0; i < appended; ++i)
-                records->setData(records->index(appendedFrom + i),
-                                 rewrite.records.at(appendedFrom + i));
-        }
-    } else {
-        records->setStringList(rewrite.records);
+        records->removeRows(0, records->rowCount());
+    const int from = records->rowCount();
+    if (!change.appended.isEmpty()) {
+        records->insertRows(from, int(change.appended.size()));
+        for (int i = 0; i < change.appended.size(); ++i)
+            records->setData(records->index(from + i), change.appended.at(i));
     }
     endBusy();
 }

@@ -44,8 +44,9 @@ private:
     void startBusy();
     void endBusy();
     void showLoaded(const QStringList& loaded);
+    struct Change; // what a deletion did to the file, as the list must follow it
     void removeRecords(const QStringList& deleted, int selectedRow);
-    void showRewrite(const HistoryFile::Rewrite& rewrite, int selectedRow);
+    void showChange(const Change& change, int selectedRow);
 
     std::unique_ptr<WindowRegistry::LongOperation> m_busy;
 };
