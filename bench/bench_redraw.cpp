@@ -1,9 +1,12 @@
-// Cost of one full repaint of an mxbutton onto its software surface.
+// Cost of one full repaint of an mxbutton onto its software surface, and of a hover of the
+// widget beside Qt's own push button rendered at the same size with an icon.
 #include "button/ButtonModel.h"
 #include "button/ButtonPropertiesMainWindow.h"
 #include "button/ButtonRenderer.h"
+#include "button/ui/mxbutton.h"
 
 #include <QApplication>
+#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
@@ -68,6 +71,44 @@ void BM_RoundedGradientCaptionShadow(benchmark::State& state) {
     redrawLoop(state, m);
 }
 BENCHMARK(BM_RoundedGradientCaptionShadow)->Unit(benchmark::kMicrosecond);
+
+constexpr QSize kBigButton(134, 146);
+
+// A hover as the main window's large button sees it: the look changes (Hot, then Normal), the
+// control redraws, and the widget is painted into an image of its size.
+void BM_MxButtonHoverRender(benchmark::State& state) {
+    mxbutton button;
+    ButtonPropertyBag bag = mainWindowButtonProperties().bag(QStringLiteral("mxbutton2"));
+    button.resize(kBigButton);
+    button.readProperties(bag);
+    button.resize(kBigButton);
+    QImage target(kBigButton, QImage::Format_ARGB32_Premultiplied);
+    bool hot = false;
+    for (auto _ : state) {
+        hot = !hot;
+        button.model().state = hot ? mx::ButtonState::Hot : mx::ButtonState::Normal;
+        button.Redraw();
+        button.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_MxButtonHoverRender)->Unit(benchmark::kMicrosecond);
+
+// Qt's own push button of the same size with the same picture as its icon.
+void BM_QPushButtonRender(benchmark::State& state) {
+    QPushButton button;
+    button.resize(kBigButton);
+    const QPixmap picture =
+        QPixmap::fromImage(mainWindowButtonPicture(2, mx::ButtonState::Normal));
+    button.setIcon(QIcon(picture));
+    button.setIconSize(QSize(112, 122));
+    QImage target(kBigButton, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        button.render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_QPushButtonRender)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,4 +1,5 @@
-// The GBK line reader, on bytes and on a file with and without a size limit.
+// The GBK line reader, on bytes and on a file with and without a size limit, and the last
+// line read from the file's end.
 
 #include "support/FuzzInput.h"
 
@@ -19,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const platform::TextLines whole = platform::readAnsiLines(path);
     if (!whole.ok || whole.lines != lines)
         fuzz::fail("the file reads otherwise than its bytes");
+    const platform::TextLine last = platform::readLastAnsiLine(path);
+    if (!last.ok || last.line != (lines.isEmpty() ? QString() : lines.last()))
+        fuzz::fail("the last line read from the end differs");
+    if (!platform::readLastAnsiLine(path, 5).ok)
+        fuzz::fail("a long last line is not read");
     const qint64 limit = 16;
     const platform::TextLines limited = platform::readAnsiLines(path, limit);
     if (limited.ok != (bytes.size() <= limit))

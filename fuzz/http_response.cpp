@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Downloader downloader;
     platform::HttpReader::Options options;
     options.connectTimeoutMs = 2000;
+    options.headTimeoutMs = 2000;
     options.stallTimeoutMs = 2000;
     options.maxRedirects = 3;
     downloader.setTransferOptions(options);

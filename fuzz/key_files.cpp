@@ -47,7 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     place(KeyCipher::keyFilePath(), parts, 2);
     place(KeyCipher::offsetsFilePath(), parts, 3);
 
-    const KeyFiles::LoginCheck login = KeyFiles::checkLogin(typed);
+    (void)KeyFiles::checkLogin(typed);
+    // The writing steps wait for the disk at every file; they run for one input in eight
+    // (by its size), so the readers get most of the time.
+    if (size % 8 != 0)
+        return 0;
     const KeyFiles::StopFlags stop = KeyFiles::writeStopFlags();
     if (!stop.noneWritten() && stop.line.isEmpty())
         fuzz::fail("a stop flag was written without text");
@@ -56,6 +60,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (KeyFiles::setPassword(typed) == KeyFiles::PasswordChange::Done && !typed.isEmpty() &&
         KeyFiles::checkLogin(typed) != KeyFiles::LoginCheck::Ok)
         fuzz::fail("the new password does not open");
-    (void)login;
     return 0;
 }

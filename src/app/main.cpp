@@ -1,12 +1,14 @@
 #include "access/ui/LoginWindow.h"
 #include "access/ui/PasswordWindow.h"
+#include "app/DisplayCheck.h"
+#include "app/FirstRun.h"
+#include "app/ProgramOptions.h"
 #include "keywords/ui/HistoryWindow.h"
 #include "keywords/ui/KeywordWindow.h"
-#include "app/DisplayCheck.h"
-#include "app/ProgramOptions.h"
 #include "platform/AppDir.h"
 #include "platform/Config.h"
 #include "platform/DriveTable.h"
+#include "platform/InstallLayout.h"
 #include "platform/ui/DialogMessageBoxes.h"
 #include "protect/ComponentRepair.h"
 #include "protect/ui/ProtectionWindow.h"
@@ -90,6 +92,7 @@ int main(int argc, char** argv) {
 
     if (const std::optional<QString> dir = options.appDir())
         platform::setAppDir(*dir);
+    platform::shareNewFilesWithFolderGroup(platform::appDir());
     platform::setConfig(platform::loadConfig(platform::appPath(QStringLiteral("\\orvalin.ini"))));
     platform::setDriveTable(platform::systemDriveTable(platform::config().drives));
     applyProgramFont(app);
@@ -99,6 +102,10 @@ int main(int argc, char** argv) {
     if (const std::optional<QString> file = options.screenshot())
         scheduleScreenshot(*file, 1500);
 
+    if (const std::optional<QString> setUp = firstRunMessage()) {
+        tellFirstRun(*setUp);
+        return 0;
+    }
     WindowRegistry::get<StartupWindow>();
     if (WindowRegistry::loadedCount() == 0)
         return 0;

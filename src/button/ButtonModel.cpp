@@ -74,21 +74,25 @@ ButtonModel::ButtonModel() {
 }
 
 void ButtonModel::redraw() {
+    ++propertyGeneration;
     if (onRedraw)
         onRedraw();
 }
 
 void ButtonModel::notice(const QString& property) {
+    ++propertyGeneration;
     if (onNotice)
         onNotice(property);
 }
 
 void ButtonModel::windowStateChanged() {
+    ++propertyGeneration;
     if (onWindowStateChanged)
         onWindowStateChanged();
 }
 
 void ButtonModel::initNew(const QString& displayName) {
+    ++propertyGeneration;
     m_buttonStyle = ButtonStyle::SystemTheme;
     m_showFocusRect = true;
     m_enabled = true;
@@ -156,6 +160,7 @@ void ButtonModel::handleResize() {
 }
 
 void ButtonModel::applySchemeDefault() {
+    ++propertyGeneration;
     switch (m_buttonStyle) {
     case ButtonStyle::ShadedPanel:
     case ButtonStyle::HalfGloss:
@@ -173,6 +178,7 @@ void ButtonModel::applySchemeDefault() {
 }
 
 void ButtonModel::applyStyleDefaults() {
+    ++propertyGeneration;
     // Per style: face colour for Blue, Olive, Silver. Custom keeps the current colour.
     struct SchemeColors {
         quint32 blue, olive, silver;

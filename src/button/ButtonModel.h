@@ -175,15 +175,33 @@ public:
 
     // Plain stores without side effects, for the painters that change these properties while
     // drawing (the themed-style fallback, the soft-grey caption colour).
-    void storeButtonStyle(mx::ButtonStyle v) { m_buttonStyle = v; }
-    void storeColorScheme(mx::ColorScheme v) { m_colorScheme = v; }
-    void storeBackColor(quint32 v) { m_backColor = v; }
+    void storeButtonStyle(mx::ButtonStyle v) {
+        m_buttonStyle = v;
+        ++propertyGeneration;
+    }
+    void storeColorScheme(mx::ColorScheme v) {
+        m_colorScheme = v;
+        ++propertyGeneration;
+    }
+    void storeBackColor(quint32 v) {
+        m_backColor = v;
+        ++propertyGeneration;
+    }
+    // The soft-grey painter sets the caption colour by look while drawing; the drawing cache
+    // keys on the colour itself rather than counting this as a property write.
     void storeForeColor(quint32 v) { m_foreColor = v; }
-    void storeShowFocusRect(bool v) { m_showFocusRect = v; }
+    void storeShowFocusRect(bool v) {
+        m_showFocusRect = v;
+        ++propertyGeneration;
+    }
 
     // Lower-case access key taken from the caption ("&File" gives 'f'), or a null QChar.
     QChar accessKey() const { return m_accessKey; }
     static QChar deriveAccessKey(const QString& caption);
+
+    // Counts the writes of persisted properties (and the host's font, size and window state),
+    // so that a drawing made for one set of properties is never reused for another.
+    quint64 propertyGeneration = 0;
 
     // ---- run-time state (never persisted) ----
     mx::ButtonState state = mx::ButtonState::Normal;

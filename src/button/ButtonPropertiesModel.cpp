@@ -79,6 +79,7 @@ template <typename E> qint32 fromEnum(E v) {
 } // namespace
 
 void ButtonModel::readProperties(const ButtonPropertyBag& bag) {
+    ++propertyGeneration;
     const Reader r(bag);
     const quint32 buttonFace = mx::translateColor(mx::SysButtonFace);
     const quint32 buttonText = mx::translateColor(mx::SysButtonText);

@@ -103,6 +103,7 @@ namespace {
 
 // Large enough that a download of many small pieces reaches the disk in few system calls.
 constexpr size_t kWriteBufferSize = 1024 * 1024;
+constexpr size_t kDirectWriteSize = 64 * 1024;
 
 void syncFolderOf(const QString& path) {
     const int dirFd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
@@ -140,36 +141,46 @@ Result AtomicFileWriter::open() {
                             ? (existing.st_mode & 07777)
                             : newFileMode();
     ::fchmod(m_fd, mode);
-    m_buffer.resize(kWriteBufferSize);
     m_buffered = 0;
+    m_written = 0;
+    m_writeBackStart = 0;
     return Result::success();
 }
 
 Result AtomicFileWriter::write(const char* data, qsizetype size) {
     if (m_fd < 0)
         return Result::failure(QStringLiteral("%1 is not open for writing").arg(m_path));
-    if (m_buffered + size_t(size) > m_buffer.size()) {
+    // A large piece goes to the file as it is; copying it through the buffer gains nothing.
+    const bool large = size_t(size) >= kDirectWriteSize;
+    if (large || m_buffered + size_t(size) > kWriteBufferSize) {
         if (Result flushed = flushBuffer(); !flushed)
             return flushed;
-        if (size_t(size) >= m_buffer.size()) {
-            if (!writeAll(m_fd, QByteArray::fromRawData(data, size)))
-                return failAndDiscard(
-                    QStringLiteral("cannot write %1: %2").arg(m_path, systemError()));
-            return Result::success();
-        }
     }
-    std::memcpy(m_buffer.data() + m_buffered, data, size_t(size));
+    if (large)
+        return writeThrough(data, size_t(size));
+    if (!m_buffer)
+        m_buffer.reset(new char[kWriteBufferSize]); // left uninitialised: only written parts count
+    std::memcpy(m_buffer.get() + m_buffered, data, size_t(size));
     m_buffered += size_t(size);
     return Result::success();
 }
 
 Result AtomicFileWriter::flushBuffer() {
-    if (m_buffered == 0)
-        return Result::success();
-    const bool ok = writeAll(m_fd, QByteArray::fromRawData(m_buffer.data(), qsizetype(m_buffered)));
-    m_buffered = 0;
-    if (!ok)
+    const size_t size = std::exchange(m_buffered, 0);
+    return size == 0 ? Result::success() : writeThrough(m_buffer.get(), size);
+}
+
+Result AtomicFileWriter::writeThrough(const char* data, size_t size) {
+    if (!writeAll(m_fd, QByteArray::fromRawData(data, qsizetype(size))))
         return failAndDiscard(QStringLiteral("cannot write %1: %2").arg(m_path, systemError()));
+    m_written += qint64(size);
+    // Starts the disk writing of each written megabyte without waiting for it, so the sync
+    // at the commit finds most of a large file already on its way instead of all of it.
+    if (m_written - m_writeBackStart >= qint64(kWriteBufferSize)) {
+        ::sync_file_range(m_fd, m_writeBackStart, m_written - m_writeBackStart,
+                          SYNC_FILE_RANGE_WRITE);
+        m_writeBackStart = m_written;
+    }
     return Result::success();
 }
 
@@ -186,7 +197,7 @@ Result AtomicFileWriter::commit() {
     if (::rename(m_temp.constData(), QFile::encodeName(m_path).constData()) != 0)
         return failAndDiscard(QStringLiteral("cannot replace %1: %2").arg(m_path, systemError()));
     m_temp.clear();
-    m_buffer = {};
+    m_buffer.reset();
     syncFolderOf(m_path);
     return Result::success();
 }
@@ -202,7 +213,7 @@ void AtomicFileWriter::discard() {
     if (!m_temp.isEmpty())
         ::unlink(m_temp.constData());
     m_temp.clear();
-    m_buffer = {};
+    m_buffer.reset();
     m_buffered = 0;
 }
 

@@ -5,7 +5,7 @@
 
 #include "platform/Result.h"
 
-#include <vector>
+#include <memory>
 
 namespace platform {
 
@@ -20,6 +20,7 @@ Result writeFileAtomically(const QString& path, const QByteArray& data);
 // holds: those a killed writer left. Links, folders, files in use and other names stay.
 QByteArray temporaryTemplate(const QString& path);
 void removeStaleTemporaries(const QString& path);
+
 // The same commit for content that arrives piece by piece (a download): open() creates the
 // temporary beside the target, write() appends through a large buffer, commit() flushes,
 // syncs and renames it over the target. The rename replaces whatever the target name is,
@@ -40,13 +41,16 @@ public:
 
 private:
     Result flushBuffer();
+    Result writeThrough(const char* data, size_t size);
     Result failAndDiscard(const QString& why);
 
     QString m_path;
     QByteArray m_temp; // encoded name of the temporary, empty when there is none
     int m_fd = -1;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer; // allocated at the first small write
     size_t m_buffered = 0;
+    qint64 m_written = 0;        // bytes handed to the file so far
+    qint64 m_writeBackStart = 0; // where the disk writing was not yet started
 };
 
 } // namespace platform

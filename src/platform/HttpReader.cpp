@@ -358,6 +358,14 @@ bool HttpReader::open(const QString& url) {
 }
 
 qint64 HttpReader::read(char* buffer, qint64 maxBytes) {
+    const char* data = nullptr;
+    const qint64 n = readInPlace(&data, maxBytes);
+    if (n > 0)
+        std::memcpy(buffer, data, size_t(n));
+    return n;
+}
+
+qint64 HttpReader::readInPlace(const char** data, qint64 maxBytes) {
     // Waits for the whole request unless the body ends first, so chunk sizes do not
     // depend on how the network happened to split the data. The stall time counts
     // waiting inside this call only: time the caller spent elsewhere between two reads is
@@ -368,11 +376,15 @@ qint64 HttpReader::read(char* buffer, qint64 maxBytes) {
         return Interrupted;
     const qint64 n = std::min<qint64>(d->available(), maxBytes);
     if (n > 0) {
-        std::memcpy(buffer, d->body.data() + d->bodyPos, size_t(n));
+        *data = d->body.data() + d->bodyPos;
         d->bodyPos += n;
         return n; // a failure, if any, shows on the next call
     }
     return d->result == CURLE_OK && d->headersDone ? 0 : -1;
+}
+
+QByteArrayView HttpReader::unread() const {
+    return QByteArrayView(d->body.data() + d->bodyPos, d->available());
 }
 
 void HttpReader::close() {

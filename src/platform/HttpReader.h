@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
@@ -25,10 +26,12 @@ public:
     struct Options {
         QByteArray userAgent = "Orvalin";
         int connectTimeoutMs = 10000;
-        int headTimeoutMs = 30000;   // open() as a whole: connection, redirects, final head
-        int stallTimeoutMs = 30000;  // a body bringing less than stallMinBytes in this much
-        qint64 stallMinBytes = 1024; // waiting time has stalled
-        int totalTimeoutMs = 0;      // whole transfer, 0 for none
+        int headTimeoutMs = 30000; // open() as a whole: connection, redirects, final head
+        // A body that brings fewer than stallMinBytes while read() waits stallTimeoutMs
+        // has stalled; a trickle of single bytes does not keep it alive.
+        int stallTimeoutMs = 30000;
+        qint64 stallMinBytes = 1024;
+        int totalTimeoutMs = 0; // whole transfer, 0 for none
         int maxRedirects = 10;
     };
 
@@ -56,6 +59,13 @@ public:
     // end of a complete body, -1 when the transfer broke (connection lost, stall, body
     // shorter than announced), Interrupted when the wait handler gave up (nothing consumed).
     qint64 read(char* buffer, qint64 maxBytes);
+    // The same without the copy: points data at the bytes inside the reader, valid until
+    // the next call on it.
+    qint64 readInPlace(const char** data, qint64 maxBytes);
+    // The body bytes received but not read yet, without waiting. They follow the bytes the
+    // last readInPlace() pointed at in the same memory, and stay valid until the next call
+    // that reads.
+    QByteArrayView unread() const;
 
     void setWaitHandler(WaitHandler handler);
     bool wasInterrupted() const;

@@ -1,7 +1,10 @@
 #include "platform/InstallLayout.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -20,6 +23,14 @@ bool runsInstalled(const QString& binaryDir) {
 
 QString defaultAppDir(const QString& binaryDir) {
     return runsInstalled(binaryDir) ? installedAppDir() : binaryDir;
+}
+
+void shareNewFilesWithFolderGroup(const QString& folder) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
+        return;
+    if ((info.st_mode & S_ISGID) && (info.st_mode & S_IWGRP))
+        ::umask(::umask(0) & ~S_IWGRP);
 }
 
 } // namespace platform

@@ -19,4 +19,9 @@ bool runsInstalled(const QString& binaryDir);
 // The application folder a program in binaryDir uses when none is given.
 QString defaultAppDir(const QString& binaryDir);
 
+// An application folder shared by a group (setgid and group-writable, as the package makes
+// the installed one for the administrators) keeps what is created in it writable by that
+// group: new files and folders leave the group's write bit set. Other folders change nothing.
+void shareNewFilesWithFolderGroup(const QString& folder);
+
 } // namespace platform

@@ -30,15 +30,15 @@ QString bodyFor(const QStringList& notRepaired, const QStringList& hijacksLeft) 
     if (notRepaired.isEmpty() && hijacksLeft.isEmpty())
         return kDoneBody;
     const QString separator = QStringLiteral("、");
-    QString body;
-    if (!notRepaired.isEmpty())
-        body += QStringLiteral("以下组件未能修复：%1。请检查网络连接后再次运行系统修复。")
-                    .arg(notRepaired.join(separator));
-    if (!hijacksLeft.isEmpty())
-        body +=
-            QStringLiteral("以下映像劫持项未能清除：%1。请确认有权修改注册表后再次运行系统修复。")
-                .arg(hijacksLeft.join(separator));
-    return body;
+    const QString components =
+        QStringLiteral("以下组件未能修复：%1。").arg(notRepaired.join(separator));
+    const QString hijacks =
+        QStringLiteral("以下映像劫持项未能清除：%1。").arg(hijacksLeft.join(separator));
+    if (hijacksLeft.isEmpty())
+        return components + QStringLiteral("请检查网络连接后再次运行系统修复。");
+    if (notRepaired.isEmpty())
+        return hijacks + QStringLiteral("请确认有权修改注册表后再次运行系统修复。");
+    return components + hijacks + QStringLiteral("请检查网络连接和注册表权限后再次运行系统修复。");
 }
 
 // The permission bits a program file must have after its repair: those of the file it

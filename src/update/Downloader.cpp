@@ -4,25 +4,64 @@
 #include "platform/Config.h"
 #include "platform/EventPump.h"
 
-#include <QElapsedTimer>
 #include <QTime>
 
 #include <cmath>
 #include <limits>
+#include <time.h>
 
 namespace {
 
 constexpr qint64 kChunkSize = 512;
 constexpr int kEarlySpeed = 1025;
-
-// Rounds to the nearest whole number, halves to even.
-double roundHalfEven(double value) {
-    return std::nearbyint(value);
-}
+constexpr qint64 kNsPerSecond = 1'000'000'000;
+constexpr qint64 kNsPerDay = 86'400 * kNsPerSecond;
 
 int clampToInt(qint64 value) {
     return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
                                   std::numeric_limits<int>::max()));
+}
+
+// The nearest whole quotient of a non-negative dividend, halves to even.
+qint64 divideRoundingHalfEven(qint64 dividend, qint64 divisor) {
+    qint64 quotient = dividend / divisor;
+    const qint64 twiceRest = 2 * (dividend % divisor);
+    if (twiceRest > divisor || (twiceRest == divisor && quotient % 2 != 0))
+        ++quotient;
+    return quotient;
+}
+
+qint64 toNanoseconds(double seconds) {
+    return std::llround(seconds * double(kNsPerSecond));
+}
+
+// The speed rule in whole nanoseconds. A download applies it to every 512-byte chunk;
+// integers keep that cheap and exact.
+int speedForNanoseconds(qint64 totalBytes, qint64 startNs, qint64 nowNs) {
+    const qint64 span = nowNs - startNs;
+    if (span < 0)
+        return kEarlySpeed; // the clock ran past midnight
+    const qint64 elapsed = divideRoundingHalfEven(span, kNsPerSecond);
+    if (elapsed < 1)
+        return kEarlySpeed;
+    return clampToInt(divideRoundingHalfEven(totalBytes, elapsed));
+}
+
+// Reading the local time costs a time-zone lookup; once per chunk that would slow a
+// download noticeably. Between readings, at most a second apart, the coarse monotonic
+// clock (a few milliseconds fine, read from memory) carries the time of day on, and past
+// midnight, where it starts again from 0. Speeds are worked out in whole seconds.
+qint64 timeOfDayNanoseconds() {
+    static thread_local qint64 anchorMonotonicNs = -1;
+    static thread_local qint64 anchorTimeOfDayNs = 0;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const qint64 monotonicNs = qint64(now.tv_sec) * kNsPerSecond + now.tv_nsec;
+    if (anchorMonotonicNs < 0 || monotonicNs - anchorMonotonicNs >= kNsPerSecond) {
+        anchorTimeOfDayNs = qint64(QTime::currentTime().msecsSinceStartOfDay()) * 1'000'000;
+        anchorMonotonicNs = monotonicNs;
+    }
+    return (anchorTimeOfDayNs + monotonicNs - anchorMonotonicNs) % kNsPerDay;
 }
 
 } // namespace
@@ -30,16 +69,7 @@ int clampToInt(qint64 value) {
 Downloader::Downloader(QObject* parent) : QObject(parent) {}
 
 double Downloader::timeOfDaySeconds() {
-    // Reading the local time costs a time-zone lookup; once per chunk that would slow a
-    // download noticeably. Between readings, at most a second apart, the monotonic clock
-    // carries the time of day on (and past midnight, where it starts again from 0).
-    static thread_local QElapsedTimer sinceAnchor;
-    static thread_local double anchorSeconds = 0;
-    if (!sinceAnchor.isValid() || sinceAnchor.hasExpired(1000)) {
-        anchorSeconds = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
-        sinceAnchor.start();
-    }
-    return std::fmod(anchorSeconds + sinceAnchor.nsecsElapsed() / 1e9, 86400.0);
+    return double(timeOfDayNanoseconds()) / double(kNsPerSecond);
 }
 
 void Downloader::setClock(Clock clock) {
@@ -51,11 +81,7 @@ void Downloader::setTransferOptions(const platform::HttpReader::Options& options
 }
 
 int Downloader::speedFor(qint64 totalBytes, double startSeconds, double nowSeconds) {
-    const double elapsed = roundHalfEven(nowSeconds - startSeconds);
-    if (elapsed < 1)
-        return kEarlySpeed;
-    const double speed = roundHalfEven(double(totalBytes) / elapsed);
-    return clampToInt(qint64(std::min(speed, double(std::numeric_limits<int>::max()))));
+    return speedForNanoseconds(totalBytes, toNanoseconds(startSeconds), toNanoseconds(nowSeconds));
 }
 
 int Downloader::lengthFromHeader(const QByteArray& text) {
@@ -118,8 +144,9 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
         reader.hasHeader("Content-Length") ? reader.header("Content-Length") : QByteArray("0");
     const int fileSize = lengthFromHeader(lengthText);
 
-    const Clock& clock = m_clock ? m_clock : Clock(&Downloader::timeOfDaySeconds);
-    const double start = roundHalfEven(clock());
+    // The start, rounded to a whole second; an injected clock is read as the time of day.
+    auto now = [this] { return m_clock ? toNanoseconds(m_clock()) : timeOfDayNanoseconds(); };
+    const qint64 startNs = divideRoundingHalfEven(now(), kNsPerSecond) * kNsPerSecond;
 
     emit statusChanged(Downloading);
 
@@ -133,12 +160,13 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
         return finish(0, Outcome::LocalFileError);
     }
 
-    char buffer[kChunkSize];
     qint64 total = 0;
+    qint64 aheadInFile = 0; // bytes behind the total already written to the file
     bool broken = false;
     Status ending = EndOfData;
     for (;;) {
-        const qint64 got = reader.read(buffer, kChunkSize);
+        const char* chunk = nullptr;
+        const qint64 got = reader.readInPlace(&chunk, kChunkSize);
         if (got == platform::HttpReader::Interrupted) {
             m_stopRequested = false;
             ending = Stopped;
@@ -148,13 +176,25 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
             broken = got < 0;
             break;
         }
-        if (const platform::Result written = local.write(buffer, got); !written) {
-            m_lastError = written.message();
-            reader.close();
-            return finish(0, Outcome::LocalFileError);
+        if (got > aheadInFile) {
+            // What has already arrived behind this chunk goes to the file with it, in one
+            // large write; the events still come per chunk, and the file counts only once
+            // it is committed whole.
+            const QByteArrayView behind = reader.unread();
+            const platform::Result written =
+                local.write(chunk + aheadInFile, got - aheadInFile + behind.size());
+            if (!written) {
+                m_lastError = written.message();
+                reader.close();
+                return finish(0, Outcome::LocalFileError);
+            }
+            aheadInFile = behind.size();
+        } else {
+            aheadInFile -= got;
         }
         total += got;
-        emit progressed(url, clampToInt(total), fileSize, speedFor(total, start, clock()));
+        emit progressed(url, clampToInt(total), fileSize,
+                        speedForNanoseconds(total, startNs, now()));
         if (m_stopRequested) {
             m_stopRequested = false;
             ending = Stopped;

@@ -2,8 +2,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/AppDir.h"
-
-#include <QFile>
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 
@@ -21,10 +20,9 @@ QString contentOf(const QByteArray& bytes) {
 }
 
 QString read(const QString& relativeName) {
-    QFile file(platform::appPath(relativeName));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxListBytes)
-        return QString();
-    return contentOf(file.read(kMaxListBytes));
+    const platform::FileBytes read =
+        platform::readRegularFile(platform::appPath(relativeName), kMaxListBytes);
+    return read.ok ? contentOf(read.bytes) : QString();
 }
 
 bool isNewer(const QString& serverVersion, const QString& localVersion) {

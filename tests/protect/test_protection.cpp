@@ -262,10 +262,10 @@ private slots:
         QTest::newRow("key-store copy blocked")
             << QByteArray("1UGA1\r\n") << "\\mavo\\encrypt\\stop.mv" << flag << QByteArray()
             << "关闭指令未能完全下达"
-            << "\\mavo\\encrypt\\stop.mv";
+            << "程序目录下mavo\\encrypt中的stop.mv";
         QTest::newRow("application copy blocked") << QByteArray("1UGA1\r\n") << "\\stop.mv"
                                                   << QByteArray() << flag << "关闭指令未能完全下达"
-                                                  << "\\stop.mv";
+                                                  << "写入程序目录下的stop.mv";
         QTest::newRow("damaged pair file")
             << QByteArray("xUGAy\r\n") << "" << QByteArray() << QByteArray() << "关闭指令未能下达"
             << "";
@@ -294,8 +294,7 @@ private slots:
         const NoticePopup& popup = WindowRegistry::get<NoticePopup>();
         QCOMPARE(popup.headlineLabel->text(), headline);
         if (!named.isEmpty()) {
-            QVERIFY2(popup.bodyLabel->text().contains(app_->filePath(named)),
-                     qPrintable(popup.bodyLabel->text()));
+            QVERIFY2(popup.bodyLabel->text().contains(named), qPrintable(popup.bodyLabel->text()));
             QVERIFY(!popup.bodyLabel->text().contains(QStringLiteral("成功")));
         }
         QVERIFY(boxes.shown.isEmpty());

@@ -158,9 +158,8 @@ private slots:
 
         QCOMPARE(shown.value(shown.size() - 2),
                  QStringLiteral("popup:操作完成！|修复操作完成！|"
-                                "以下组件未能修复：自启动组件。请检查网络连接后再次运行系统修复。"
-                                "以下映像劫持项未能清除：halvengine.exe。"
-                                "请确认有权修改注册表后再次运行系统修复。"));
+                                "以下组件未能修复：自启动组件。以下映像劫持项未能清除："
+                                "halvengine.exe。请检查网络连接和注册表权限后再次运行系统修复。"));
         QCOMPARE(registry.subkeys(kIfeo), QStringList{"halvengine.exe"});
     }
 

@@ -81,7 +81,14 @@ private slots:
         QCOMPARE(form.protectionCaption->text(), QStringLiteral("不良信息防护"));
         QCOMPARE(form.keywordsCaption->text(), QStringLiteral("词库管理"));
         QCOMPARE(form.updateCaption->text(), QStringLiteral("Ardel升级"));
-        QCOMPARE(form.protectionButton->size(), QSize(134, 145));
+        form.grab().save(QDir::temp().filePath(QStringLiteral("main-window.png")));
+        // The large buttons take their size and style from their built-in properties.
+        QCOMPARE(form.protectionButton->size(), QSize(137, 145));
+        QCOMPARE(form.keywordsButton->size(), QSize(134, 145));
+        for (mxbutton* big : {form.protectionButton, form.keywordsButton, form.updateButton}) {
+            QCOMPARE(big->model().buttonStyle(), mx::ButtonStyle::HoverFlat);
+            QVERIFY(!big->model().pictureNormal().isNull());
+        }
         QCOMPARE(pictureOf(form.bannerLabel), fileImage(app_->filePath("\\imgs\\ad.gif")));
         QCOMPARE(form.statusTimer->interval(), 10000);
         QVERIFY(form.statusTimer->isActive());
@@ -275,8 +282,8 @@ private slots:
         QFETCH(QString, control);
         QFETCH(int, target);
         auto activate = [&](MainWindow& form) {
-            if (auto* button = form.findChild<QAbstractButton*>(control))
-                button->click();
+            if (auto* big = form.findChild<mxbutton*>(control))
+                QTest::mouseClick(big, Qt::LeftButton, {}, QPoint(30, 30));
             else if (auto* action = form.findChild<QAction*>(control))
                 action->trigger();
             else

@@ -61,6 +61,7 @@ private slots:
 
     void init() {
         target = dir.filePath(QStringLiteral("target.exe"));
+        QFile::remove(target); // a link left by an earlier test would lead the write elsewhere
         QFile f(target);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(oldContent);
@@ -236,9 +237,18 @@ private slots:
         QCOMPARE(fileBytes(target), pattern(1000));
     }
 
-    // A server trickling a byte every 100 ms would hold the first chunk for 51 s: the window
-    // must keep turning meanwhile, and a stop must end the wait at once.
+    // A server trickling its body (a byte every 100 ms: 51 s for the first chunk) or its
+    // head: the window must keep turning meanwhile, and a stop must end the wait at once.
+    void stopWhileTheServerTricklesEndsTheWait_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QList<int>>("events");
+        QTest::newRow("body") << "/_/trickle/1000?delay_ms=100" << QList<int>{1, 2, 3, 4, 5, 6};
+        QTest::newRow("head") << "/_/slowhead/200?delay_ms=100" << QList<int>{1, 2, 5, 6};
+    }
+
     void stopWhileTheServerTricklesEndsTheWait() {
+        QFETCH(QString, path);
+        QFETCH(QList<int>, events);
         Downloader dl;
         Recorder rec(dl);
         QElapsedTimer clock;
@@ -251,11 +261,11 @@ private slots:
         ticker.start(10);
         QTimer::singleShot(300, &dl, [&dl] { dl.stop(); });
         clock.start();
-        QCOMPARE(dl.download(server.url("/_/trickle/1000?delay_ms=100"), target, 5000), 0);
+        QCOMPARE(dl.download(server.url(path), target, 5000), 0);
         const qint64 took = clock.elapsed();
         QVERIFY2(took < 2000, qPrintable(QString::number(took)));
         QVERIFY2(longestGap < 250, qPrintable(QString::number(longestGap)));
-        QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(rec.statuses, events);
         QCOMPARE(dl.lastOutcome(), Downloader::Outcome::Stopped);
         QCOMPARE(fileBytes(target), oldContent);
         QVERIFY2(strayFiles().isEmpty(), qPrintable(strayFiles().join(' ')));

@@ -1,4 +1,5 @@
 #include "platform/AppDir.h"
+#include "support/PlantedFifo.h"
 #include "support/TestFiles.h"
 #include "update/UpdateTexts.h"
 #include "update/VersionList.h"
@@ -47,6 +48,11 @@ private slots:
         writeFileBytes(dir.filePath(QStringLiteral("importantinfo.lst")),
                        QByteArray(2 * 1024 * 1024, 'x'));
         QCOMPARE(VersionList::read(QStringLiteral("\\importantinfo.lst")), QString());
+        // Nor does a named pipe block the reader: it reads as empty at once.
+        PlantedFifo pipe(dir.filePath(QStringLiteral("webprogramversion.lst")));
+        QVERIFY(pipe.created());
+        QCOMPARE(VersionList::read(QStringLiteral("\\webprogramversion.lst")), QString());
+        QVERIFY(!pipe.blockedReader());
     }
 
     void newer_data() {

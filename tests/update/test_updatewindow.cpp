@@ -122,6 +122,35 @@ private slots:
         QVERIFY(live.progressBlocks.at(first + 5).contains(QStringLiteral("下载大小： 2.9296875")));
     }
 
+    // "停止更新" ends the running transfer only: its program is neither announced nor
+    // started, and the run goes on with the database installer.
+    void stopButtonEndsTheRunningTransfer() {
+        UpdateServer s;
+        s.layOut("2.00.0100", "2026.12.12");
+        s.install("2.00.0074", "2026.12.01");
+        QVERIFY(s.start());
+        UpdateWindow& w = WindowRegistry::show<UpdateWindow>();
+        UpdateAddresses addresses = UpdateAddresses::fromConfig(platform::config());
+        addresses.mainProgram = s.server.url(QStringLiteral("/_/slow/20000?chunk=512&delay_ms=20"));
+        w.procedure().setAddresses(addresses);
+        LiveTexts live(w);
+        bool stopped = false;
+        connect(w.downloader, &Downloader::progressed, [&](const QString& url, int received) {
+            if (url == addresses.mainProgram && received >= 1024 && !stopped) {
+                stopped = true;
+                QTest::mouseClick(w.stopButton, Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(w.startButton, Qt::LeftButton);
+
+        QVERIFY(live.statusLines.contains(QStringLiteral("连接状态： 停止下载")));
+        QVERIFY(live.progressUrls.count(addresses.mainProgram) < 20000 / 512);
+        QTRY_VERIFY(s.ran(QStringLiteral("keyword.exe")));
+        QVERIFY(!QFile::exists(s.appFile(QStringLiteral("ProgramNew.exe"))));
+        QCOMPARE(WindowRegistry::get<DownloadNotification>().messageLabel->text(),
+                 QStringLiteral("Orvalin词库下载成功"));
+    }
+
     // "返回主界面" in the middle of a run: the main window comes at once, the transfer stops,
     // nothing more is fetched or started, a second "开始更新" meanwhile does nothing, and the
     // window is destroyed once the run has unwound.

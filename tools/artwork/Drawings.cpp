@@ -502,6 +502,23 @@ QImage drawStatusStrip() {
     return image;
 }
 
+QImage drawAppIcon(int size) {
+    QImage image = canvas(size, size, true);
+    QPainter p(&image);
+    prepare(p);
+    // The safe shield of the status picture, filling the square with a small margin.
+    const double margin = std::max(1.0, size / 16.0);
+    const double height = size - 2 * margin;
+    const double width = height * 50.0 / 60.0;
+    const QRectF shield((size - width) / 2, margin, width, height);
+    drawShield(p, shield, QColor(0xa5, 0xf0, 0xb8), QColor(0x2e, 0xb8, 0x62));
+    const double mark = width * 34.0 / 50.0;
+    drawCheck(
+        p, QRectF(shield.center().x() - mark / 2, shield.top() + height * 11.0 / 60.0, mark, mark),
+        Qt::white, std::max(1.5, width * 5.5 / 50.0));
+    return image;
+}
+
 QImage drawNotification() {
     // A green frame with a title strip across the top, around a white field; the window
     // writes its two texts onto the strip and the field.

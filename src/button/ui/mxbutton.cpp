@@ -153,7 +153,7 @@ QSize mxbutton::sizeFromExtent(const ButtonPropertyBag& bag) {
 void mxbutton::Redraw() {
     m_model.width = width();
     m_model.height = height();
-    ::Redraw(m_model, m_surface);
+    m_redrawCache.redraw(m_model, m_surface);
     // Painters may hand the window a new region while drawing.
     if (mask() != m_model.windowRegion)
         setMask(m_model.windowRegion);
@@ -274,6 +274,15 @@ bool mxbutton::event(QEvent* event) {
         return handled;
     // The hooked messages reach the control after the windows' own handling: activation
     // through the holding window's own handling of it, the rest after this window's.
+    switch (event->type()) {
+    case QEvent::ThemeChange:
+    case QEvent::StyleChange:
+    case QEvent::ApplicationPaletteChange:
+        m_redrawCache.clear(); // the themed style draws with the platform's style
+        break;
+    default:
+        break;
+    }
     switch (event->type()) {
     case QEvent::WindowActivate:
         deliverHooked(HookedMessage::Activation, true);

@@ -3,6 +3,7 @@
 #include "button/ButtonHooks.h"
 #include "button/ButtonInteraction.h"
 #include "button/ButtonModel.h"
+#include "button/ButtonRedrawCache.h"
 
 #include <QImage>
 #include <QPointer>
@@ -54,6 +55,7 @@ public:
     void click();
 
     const ButtonHooks& hooks() const { return m_hooks; }
+    const ButtonRedrawCache& redrawCache() const { return m_redrawCache; }
     // The control's current tooltip window, or none.
     QWidget* tooltipWindow() const;
 
@@ -130,6 +132,7 @@ private:
 
     ButtonModel m_model;
     QImage m_surface;
+    ButtonRedrawCache m_redrawCache;
     ButtonInteraction m_interaction{m_model, *this};
     ButtonHooks m_hooks;
     QPointer<ButtonTooltip> m_tooltip;

@@ -138,8 +138,9 @@ void ProtectionWindow::switchOff() {
                    QStringLiteral("尊敬的用户：") + kCrLf +
                        QStringLiteral("关闭Orvalin监控组件的指令未能写入%1，监控可能仍在运行。"
                                       "请确认该文件可以写入后重试。")
-                           .arg(flags.appCopyWritten ? KeyCipher::stopFlagPath()
-                                                     : KeyFiles::appStopFlagPath()));
+                           .arg(flags.appCopyWritten
+                                    ? QStringLiteral("程序目录下mavo\\encrypt中的stop.mv")
+                                    : QStringLiteral("程序目录下的stop.mv")));
     backToMainWindow();
 }
 

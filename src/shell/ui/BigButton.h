@@ -1,38 +1,18 @@
 #pragma once
 
-#include <QAbstractButton>
-#include <QPixmap>
+#include "button/ui/mxbutton.h"
 
-// The main window's three large buttons are picture buttons that only report clicks. They
-// are made here and nowhere else, so a richer button control can replace them in one place.
-class PictureButton : public QAbstractButton {
-    Q_OBJECT
-public:
-    explicit PictureButton(const QPixmap& picture, QWidget* parent = nullptr);
+#include <QString>
 
-    const QPixmap& picture() const { return m_picture; }
-    QSize sizeHint() const override { return m_picture.size(); }
+// The main window's three large buttons are styled buttons, made here and nowhere else.
+using BigButton = mxbutton;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-
-private:
-    QPixmap m_picture;
-    bool m_hovered = false;
-    bool m_keyboardFocus = false; // the focus mark is only for keyboard users
-};
-
-using BigButton = PictureButton;
-
-inline BigButton* makeBigButton(const QPixmap& picture, QWidget* parent) {
-    return new PictureButton(picture, parent);
-}
+// The large button `name` ("mxbutton1" to "mxbutton3") at (x, y), loaded from its built-in
+// properties: its size comes from their extent.
+BigButton* makeBigButton(const QString& name, QWidget* parent, int x, int y);
 
 // Calls `handler` on `receiver` for each click of the button.
 template <class Receiver, class Handler>
 void onBigButtonClick(BigButton* button, Receiver* receiver, Handler handler) {
-    QObject::connect(button, &PictureButton::clicked, receiver, handler);
+    QObject::connect(button, &mxbutton::Click, receiver, handler);
 }

@@ -7,6 +7,7 @@
 #include "platform/FileAttributes.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/RegularFile.h"
 #include "platform/ui/UrlOpener.h"
 #include "shell/Twips.h"
 #include "shell/ui/StartupWindow.h"
@@ -24,6 +25,8 @@ const QString kLovePicture = QStringLiteral("\\imgs\\love.gif");
 const QString kPagePath = QStringLiteral("/tessal/view.htm");
 const QString kComplaintPath = QStringLiteral("/tousu");
 const QString kUninstaller = QStringLiteral("\\uguide.exe");
+// A banner picture is a few kilobytes; a file far larger is not one.
+constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
 
 QPixmap designPicture(const QString& name) {
     return QPixmap(QStringLiteral(":/artwork/") + name);
@@ -117,20 +120,11 @@ MainWindow::MainWindow()
     bannerLabel->setGeometry(8, 6, 468, 60);
     bannerLabel->setCursor(Qt::PointingHandCursor);
 
-    const int buttonWidth = twips(2010);
     const int buttonTop = 73;
     const int xs[] = {20, 175, 330};
-    protectionButton =
-        makeBigButton(designPicture(QStringLiteral("button_protect.png")), clientArea);
-    keywordsButton =
-        makeBigButton(designPicture(QStringLiteral("button_keywords.png")), clientArea);
-    updateButton = makeBigButton(designPicture(QStringLiteral("button_update.png")), clientArea);
-    BigButton* buttons[] = {protectionButton, keywordsButton, updateButton};
-    for (int i = 0; i < 3; ++i)
-        buttons[i]->setGeometry(xs[i], buttonTop, buttonWidth, twips(2175));
-    protectionButton->setObjectName(QStringLiteral("mxbutton1"));
-    keywordsButton->setObjectName(QStringLiteral("mxbutton2"));
-    updateButton->setObjectName(QStringLiteral("mxbutton3"));
+    protectionButton = makeBigButton(QStringLiteral("mxbutton1"), clientArea, xs[0], buttonTop);
+    keywordsButton = makeBigButton(QStringLiteral("mxbutton2"), clientArea, xs[1], buttonTop);
+    updateButton = makeBigButton(QStringLiteral("mxbutton3"), clientArea, xs[2], buttonTop);
     protectionButton->raise();
 
     protectionCaption = buttonCaption(QStringLiteral("不良信息防护"), clientArea, xs[0]);
@@ -219,8 +213,10 @@ bool MainWindow::showBannerPicture(const QString& relativeName) {
     const QString path = platform::appPath(relativeName);
     if (!platform::fileExists(path))
         return false;
+    // Read as bytes first: the picture reader would wait for ever on a pipe put in its place.
+    const platform::FileBytes bytes = platform::readRegularFile(path, kMaxPictureBytes);
     QPixmap picture;
-    if (picture.load(path))
+    if (bytes.ok && picture.loadFromData(bytes.bytes))
         bannerLabel->setPixmap(picture);
     return true;
 }

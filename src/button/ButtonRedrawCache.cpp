@@ -1,0 +1,60 @@
+#include "button/ButtonRedrawCache.h"
+
+#include "button/ButtonRenderer.h"
+
+#include <algorithm>
+
+ButtonRedrawCache::Inputs ButtonRedrawCache::inputsOf(const ButtonModel& m) {
+    Inputs in;
+    in.generation = m.propertyGeneration;
+    in.width = m.width;
+    in.height = m.height;
+    in.state = m.state;
+    in.foreColor = m.foreColor();
+    in.hasFocus = m.hasFocus;
+    in.isDefault = m.isDefault;
+    in.parentActive = m.parentActive;
+    in.mouseInside = m.mouseInside;
+    in.mouseDown = m.mouseDown;
+    in.userMode = m.userMode;
+    in.regionSet = !m.windowRegion.isEmpty();
+    return in;
+}
+
+void ButtonRedrawCache::redraw(ButtonModel& m, QImage& surface) {
+    const Inputs in = inputsOf(m);
+    const auto hit = std::find_if(m_entries.begin(), m_entries.end(),
+                                  [&](const Entry& e) { return e.inputs == in; });
+    if (hit != m_entries.end()) {
+        const Outputs& out = hit->outputs;
+        surface = out.surface;
+        m.state = out.state;
+        m.storeForeColor(out.foreColor);
+        m.windowRegion = out.windowRegion;
+        m.buttonRect = out.buttonRect;
+        m.captionRect = out.captionRect;
+        m.pictureRect = out.pictureRect;
+        m.dropDownRect = out.dropDownRect;
+        m.currentPicture = out.currentPicture;
+        m.pictureWidth = out.pictureWidth;
+        m.pictureHeight = out.pictureHeight;
+        std::rotate(hit, hit + 1, m_entries.end());
+        ++m_hits;
+        return;
+    }
+    ++m_misses;
+    // The cached picture is shared; drawing into it would change the stored one.
+    if (surface.isDetached() == false)
+        surface = QImage();
+    Redraw(m, surface);
+    if (m.propertyGeneration != in.generation || m.width <= 0 || m.height <= 0)
+        return; // the drawing changed properties itself (the themed fallback): not reusable
+    Entry entry;
+    entry.inputs = in;
+    entry.outputs = {surface,          m.state,        m.foreColor(),  m.windowRegion,
+                     m.buttonRect,     m.captionRect,  m.pictureRect,  m.dropDownRect,
+                     m.currentPicture, m.pictureWidth, m.pictureHeight};
+    if (m_entries.size() >= Capacity)
+        m_entries.erase(m_entries.begin());
+    m_entries.push_back(std::move(entry));
+}
