@@ -1,10 +1,10 @@
 // Times Downloader::download fetching one URL into a file, without listeners or with a
-// listener that formats a progress line for every chunk, as a download window does.
+// listener that formats the update window's three progress lines for every chunk.
 //
 //   bench_download URL OUTPUT_FILE MODE REPEATS
 //
-// MODE: none, listener; diagnostics: nopump (no yielding), throttled (yield at most once
-// per millisecond).
+// MODE: none, listener; diagnostics: nopump (no yielding to the event loop), listeneronly
+// (the listener's events for 64 MiB without a transfer).
 //
 // Prints the best run as "mode=... bytes=N seconds=S mib_per_s=T".
 #include "platform/EventPump.h"
@@ -15,6 +15,100 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// The update window's three progress lines, composed in a fixed buffer: a handler that
+// runs for every 512 bytes should neither allocate nor run a general number formatter.
+class ProgressLines {
+public:
+    const QString& format(int done, int size, int speed) {
+        if (speed == 0)
+            speed = 10;
+        const qint64 percent = size > 0 ? roundedPercent(done, size) : 0;
+        m_length = 0;
+        add(u"下载进度： ");
+        addNumber(percent);
+        add(u".0 %\r\n下载大小： ");
+        addKib(done);
+        add(u"\r\n下载速度： ");
+        addKib(speed);
+        m_text.setUnicode(reinterpret_cast<const QChar*>(m_buffer), m_length);
+        return m_text;
+    }
+
+private:
+    // done / size × 100 rounded to the nearest whole number, halves to even, in integers.
+    static qint64 roundedPercent(qint64 done, qint64 size) {
+        const qint64 scaled = done * 100;
+        qint64 percent = scaled / size;
+        const qint64 twiceRest = 2 * (scaled % size);
+        if (twiceRest > size || (twiceRest == size && percent % 2 != 0))
+            ++percent;
+        return percent;
+    }
+
+    void add(std::u16string_view text) {
+        std::copy(text.begin(), text.end(), m_buffer + m_length);
+        m_length += int(text.size());
+    }
+
+    void addNumber(qint64 value) {
+        char16_t digits[20];
+        int n = 0;
+        do {
+            digits[sizeof digits / 2 - ++n] = char16_t(u'0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        add({digits + sizeof digits / 2 - n, size_t(n)});
+    }
+
+    // bytes / 1024 in the shortest general decimal form with up to 15 significant digits
+    // (1000 as 0.9765625, 2048 as 2). The quotient has at most ten decimals, all exact and
+    // set by the remainder alone, so each remainder's decimals are written once.
+    void addKib(qint64 bytes) {
+        const qint64 whole = bytes / 1024;
+        const std::u16string& decimals = m_decimals[size_t(bytes % 1024)];
+        int wholeDigits = 1;
+        for (qint64 rest = whole; rest >= 10; rest /= 10)
+            ++wholeDigits;
+        const int decimalDigits = decimals.empty() ? 0 : int(decimals.size()) - 1;
+        if (wholeDigits + decimalDigits > 15) {
+            const QString rounded = QString::number(bytes / 1024.0, 'g', 15);
+            add({reinterpret_cast<const char16_t*>(rounded.utf16()), size_t(rounded.size())});
+            return;
+        }
+        addNumber(whole);
+        add(decimals);
+    }
+
+    static std::vector<std::u16string> decimalsByRemainder() {
+        std::vector<std::u16string> table(1024);
+        for (qint64 rest = 1; rest < 1024; ++rest) {
+            qint64 fraction = rest * 9765625; // ten decimals
+            int count = 10;
+            while (fraction % 10 == 0) {
+                fraction /= 10;
+                --count;
+            }
+            std::u16string text(size_t(count) + 1, u'.');
+            for (int i = count; i >= 1; --i, fraction /= 10)
+                text[size_t(i)] = char16_t(u'0' + fraction % 10);
+            table[size_t(rest)] = text;
+        }
+        return table;
+    }
+
+    const std::vector<std::u16string> m_decimals = decimalsByRemainder();
+    char16_t m_buffer[128];
+    int m_length = 0;
+    QString m_text;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -29,35 +123,36 @@ int main(int argc, char** argv) {
     const int repeats = std::max(1, atoi(argv[4]));
 
     Downloader downloader;
-    QString progressText;
     qint64 formatted = 0;
-    if (mode == "listener") {
-        QObject::connect(
-            &downloader, &Downloader::progressed,
-            [&](const QString&, int done, int size, int speed) {
-                const int percent = size > 0 ? int(qint64(done) * 100 / size) : 0;
-                // One pass over the pattern, as a window filling a label.
-                progressText = QStringLiteral("已下载 %1 KB / %2 KB（%3%），速度 %4 KB/s")
-                                   .arg(QString::number(done / 1024), QString::number(size / 1024),
-                                        QString::number(percent), QString::number(speed / 1024));
-                formatted += progressText.size();
-            });
+    ProgressLines lines;
+    if (lines.format(1000, 0, 1025) !=
+        QStringLiteral("下载进度： 0.0 %\r\n下载大小： 0.9765625\r\n下载速度： 1.0009765625")) {
+        std::fprintf(stderr, "progress lines are formatted wrongly\n");
+        return 1;
+    }
+    if (mode == "listener" || mode == "listeneronly") {
+        QObject::connect(&downloader, &Downloader::progressed,
+                         [&](const QString&, int done, int size, int speed) {
+                             formatted += lines.format(done, size, speed).size();
+                         });
     } else if (mode == "nopump") {
         // Diagnostic only: what the download costs without yielding to the event loop.
         platform::setEventPump([] {});
-    } else if (mode == "throttled") {
-        // Diagnostic only: a pump that runs the event loop at most once per millisecond.
-        static QElapsedTimer sinceLast;
-        sinceLast.start();
-        platform::setEventPump([] {
-            if (sinceLast.nsecsElapsed() >= 1000000) {
-                QCoreApplication::processEvents();
-                sinceLast.restart();
-            }
-        });
     } else if (mode != "none") {
-        std::fprintf(stderr, "mode must be none, listener, nopump or throttled\n");
+        std::fprintf(stderr, "mode must be none, listener or nopump\n");
         return 2;
+    }
+
+    if (mode == "listeneronly") {
+        // Diagnostic: the listener's share, the same events without a transfer.
+        QElapsedTimer timer;
+        timer.start();
+        const int size = 64 << 20;
+        for (int done = 512; done <= size; done += 512)
+            emit downloader.progressed(url, done, size, 1025 + done % 7);
+        std::printf("mode=%s events=%d seconds=%.4f\n", mode.constData(), size / 512,
+                    timer.nsecsElapsed() / 1e9);
+        return formatted < 0;
     }
 
     double best = 1e9;

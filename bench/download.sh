@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Download throughput of the downloader against curl, both fetching the same 64 MiB file
-# from a loopback server in the same run. Best of REPEATS runs each (default 9).
-# Last line: ratio_vs_curl=R (DLFile without listeners / curl).
+# from a loopback server in the same run. Median of REPEATS runs each (default 9); the runs
+# alternate, so a busy machine weighs on every contender alike.
+# Last two lines: listener_ratio_vs_curl=R (with a listener formatting the update window's
+# three progress lines on every chunk) and ratio_vs_curl=R (no listener).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -32,34 +34,27 @@ url="http://127.0.0.1:$port/big.bin"
 
 bench="$build/bench/bench_download"
 seconds() { sed -n 's/.*seconds=\([0-9.]*\).*/\1/p' <<<"$1"; }
-min() { awk -v a="$1" -v b="$2" 'BEGIN{print (b == "" || a < b) ? a : b}'; }
+median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-# The runs alternate, so a busy machine weighs on every contender alike.
-best_curl= best_none= best_listener=
+: >"$work/curl.t"
+: >"$work/none.t"
+: >"$work/listener.t"
 for _ in $(seq "$repeats"); do
-    t=$(curl -s --noproxy '*' -o "$work/curl.out" -w '%{time_total}' "$url")
-    best_curl=$(min "$t" "$best_curl")
-    out=$(no_proxy='*' "$bench" "$url" "$work/dl.out" none 1 2>/dev/null)
-    best_none=$(min "$(seconds "$out")" "$best_none")
-    out=$(no_proxy='*' "$bench" "$url" "$work/dl.out" listener 1 2>/dev/null)
-    best_listener=$(min "$(seconds "$out")" "$best_listener")
+    curl -s --noproxy '*' -o "$work/curl.out" -w '%{time_total}\n' "$url" >>"$work/curl.t"
+    seconds "$(no_proxy='*' "$bench" "$url" "$work/dl.out" none 1 2>/dev/null)" >>"$work/none.t"
+    seconds "$(no_proxy='*' "$bench" "$url" "$work/dl.out" listener 1 2>/dev/null)" >>"$work/listener.t"
 done
 cmp -s "$work/curl.out" "$work/root/big.bin" || { echo "curl copy differs" >&2; exit 1; }
-cmp -s "$work/dl.out" "$work/root/big.bin" || { echo "DLFile copy differs" >&2; exit 1; }
-
-# Where the time goes: the same download without yielding to the event loop.
-nopump=$(no_proxy='*' "$bench" "$url" "$work/dl.out" nopump "$repeats" 2>/dev/null)
+cmp -s "$work/dl.out" "$work/root/big.bin" || { echo "downloader copy differs" >&2; exit 1; }
 
 rate() { awk -v s="$1" -v m="$size_mib" 'BEGIN{printf "%.1f", m/s}'; }
-curl_rate=$(rate "$best_curl")
-none_rate=$(rate "$best_none")
-listener_rate=$(rate "$best_listener")
-nopump_rate=$(rate "$(seconds "$nopump")")
+curl_rate=$(rate "$(median <"$work/curl.t")")
+none_rate=$(rate "$(median <"$work/none.t")")
+listener_rate=$(rate "$(median <"$work/listener.t")")
 
-echo "file: ${size_mib} MiB over loopback, best of $repeats runs each"
-echo "curl -o:                    ${curl_rate} MiB/s"
-echo "DLFile, no listener:        ${none_rate} MiB/s"
-echo "DLFile, progress listener:  ${listener_rate} MiB/s"
-echo "DLFile, no event-loop yield (diagnostic): ${nopump_rate} MiB/s"
+echo "file: ${size_mib} MiB over loopback, median of $repeats runs each"
+echo "curl -o:                        ${curl_rate} MiB/s"
+echo "downloader, no listener:        ${none_rate} MiB/s"
+echo "downloader, progress listener:  ${listener_rate} MiB/s"
 awk -v a="$listener_rate" -v c="$curl_rate" 'BEGIN{printf "listener_ratio_vs_curl=%.2f\n", a/c}'
 awk -v a="$none_rate" -v c="$curl_rate" 'BEGIN{printf "ratio_vs_curl=%.2f\n", a/c}'

@@ -149,16 +149,41 @@ bool findKeyDrive() {
     return true;
 }
 
-bool makeKeyPair() {
+Pair drawKeyPair() {
     const int a = drawInRange(256);
     const int b = drawInRange(256);
-    const QString text = QString::number(a) + kPairSeparator + QString::number(b);
-    if (!writeLine(pairFilePath(), text))
+    return {static_cast<qint16>(a), static_cast<qint16>(b),
+            QString::number(a) + kPairSeparator + QString::number(b)};
+}
+
+bool makeKeyPair() {
+    const Pair pair = drawKeyPair();
+    if (!writeLine(pairFilePath(), pair.text))
         return false;
-    pairA = static_cast<qint16>(a);
-    pairB = static_cast<qint16>(b);
-    pairText = text;
+    pairA = pair.a;
+    pairB = pair.b;
+    pairText = pair.text;
     return true;
+}
+
+std::optional<Enciphered> encipher(const QString& plain, qint16 a, qint16 b) {
+    if (a == 0)
+        return std::nullopt; // offsets under a zero multiplier could never be undone
+    Enciphered result;
+    for (const QChar character : plain) {
+        const int code = platform::charCode(character);
+        const int x = drawInRange(51);
+        const std::optional<qint16> v = toInt16(x + code);
+        const std::optional<qint16> n = toInt16(static_cast<long long>(x) * a + b);
+        if (!v || !n)
+            return std::nullopt;
+        result.offsets = result.offsets.isEmpty()
+                             ? QString::number(*n)
+                             : result.offsets + kOffsetSeparator + QString::number(*n);
+        result.key += QString::number(*v);
+    }
+    result.offsets += kOffsetSeparator;
+    return result;
 }
 
 bool readKeyPair() {
@@ -187,25 +212,13 @@ bool encryptPassword(EncryptStep* failedStep) {
     auto fail = [&](EncryptStep step) { return failWith(failedStep, step); };
     keyText.clear();
     offsetText.clear();
-    if (!readKeyPair() || pairA == 0)
-        return fail(EncryptStep::Pair); // offsets under a zero multiplier could never be undone
-
-    QString key;
-    QString offsets;
-    for (const QChar character : std::as_const(plainText)) {
-        const int code = platform::charCode(character);
-        const int x = drawInRange(51);
-        const std::optional<qint16> v = toInt16(x + code);
-        const std::optional<qint16> n = toInt16(static_cast<long long>(x) * pairA + pairB);
-        if (!v || !n)
-            return fail(EncryptStep::Pair);
-        offsets = offsets.isEmpty() ? QString::number(*n)
-                                    : offsets + kOffsetSeparator + QString::number(*n);
-        key += QString::number(*v);
-    }
-    offsets += kOffsetSeparator;
-    keyText = key;
-    offsetText = offsets;
+    if (!readKeyPair())
+        return fail(EncryptStep::Pair);
+    const std::optional<Enciphered> enciphered = encipher(plainText, pairA, pairB);
+    if (!enciphered)
+        return fail(EncryptStep::Pair);
+    keyText = enciphered->key;
+    offsetText = enciphered->offsets;
 
     if (!writeLine(keyFilePath(), keyText))
         return fail(EncryptStep::KeyFile);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The cipher that binds the administrator password to the key drive, and the key-drive scan.
 // Results pass through the process-wide values below, as the windows expect; every
 // operation also returns whether it succeeded, so a caller can abandon its action when a
@@ -38,6 +40,22 @@ QString stopFlagPath();    // <app>\mavo\encrypt\stop.mv
 // key-store folders on the drive and under the application folder where they are missing.
 // A folder that cannot be created is skipped. Returns whether a drive was found.
 bool findKeyDrive();
+
+// A pair drawn anew (both numbers 1..256) and its line, not yet written anywhere.
+struct Pair {
+    qint16 a = 0;
+    qint16 b = 0;
+    QString text;
+};
+Pair drawKeyPair();
+
+// The key and offsets texts of `plain` under the pair, with fresh random offsets; nothing
+// when the multiplier is 0 or a number leaves 16 bits.
+struct Enciphered {
+    QString key;
+    QString offsets;
+};
+std::optional<Enciphered> encipher(const QString& plain, qint16 a, qint16 b);
 
 // Draws a new pair and writes it to the pair file. On failure the file and the pair values
 // keep what they held.

@@ -1,8 +1,14 @@
 #include "access/ui/LoginWindow.h"
 #include "access/ui/PasswordWindow.h"
+#include "app/DisplayCheck.h"
+#include "app/FirstRun.h"
+#include "app/ProgramOptions.h"
+#include "keywords/ui/HistoryWindow.h"
+#include "keywords/ui/KeywordWindow.h"
 #include "platform/AppDir.h"
 #include "platform/Config.h"
 #include "platform/DriveTable.h"
+#include "platform/InstallLayout.h"
 #include "platform/ui/DialogMessageBoxes.h"
 #include "protect/ComponentRepair.h"
 #include "protect/ui/ProtectionWindow.h"
@@ -12,11 +18,14 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/StartupWindow.h"
 #include "shell/ui/WindowRegistry.h"
+#include "update/ui/AboutWindow.h"
+#include "update/ui/AnnouncementWindow.h"
+#include "update/ui/UpdateWindow.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextStream>
 #include <QTimer>
 
 namespace {
@@ -51,6 +60,11 @@ void wireNavigation() {
     Navigator::setAction(Destination::Login, [] { show<LoginWindow>(); });
     Navigator::setAction(Destination::PasswordSetting, [] { show<PasswordWindow>(); });
     Navigator::setAction(Destination::Protection, [] { show<ProtectionWindow>(); });
+    Navigator::setAction(Destination::Keywords, [] { show<KeywordWindow>(); });
+    Navigator::setAction(Destination::History, [] { show<HistoryWindow>(); });
+    Navigator::setAction(Destination::Update, [] { show<UpdateWindow>(); });
+    Navigator::setAction(Destination::Notice, [] { show<AnnouncementWindow>(); });
+    Navigator::setAction(Destination::About, [] { show<AboutWindow>(); });
     Navigator::setAction(Destination::ComponentRepair, [] {
         QWidget* mainWindow = isLoaded<MainWindow>() ? &get<MainWindow>() : nullptr;
         ComponentRepair::run(ComponentRepair::mainWindowProgress(mainWindow));
@@ -60,35 +74,38 @@ void wireNavigation() {
 } // namespace
 
 int main(int argc, char** argv) {
+    ProgramOptions options;
+    if (const std::optional<int> answered = options.answerWithoutDisplay(argc, argv))
+        return *answered;
+    DisplayCheck display(argc, argv);
+    if (const std::optional<QString> problem = display.problem()) {
+        QTextStream(stderr) << "orvalin: " << *problem << Qt::endl;
+        return 1;
+    }
+
     QApplication app(argc, argv);
+    display.release();
     QApplication::setApplicationName(QStringLiteral("Orvalin"));
     QApplication::setQuitOnLastWindowClosed(false);
     platform::useDialogMessageBoxes();
+    options.process(app);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Orvalin web content filter: front-end"));
-    parser.addHelpOption();
-    const QCommandLineOption appDirOption(QStringLiteral("app-dir"),
-                                          QStringLiteral("Application folder to run on."),
-                                          QStringLiteral("DIR"));
-    const QCommandLineOption screenshotOption(
-        QStringLiteral("screenshot"),
-        QStringLiteral("Save a picture of the first window and exit."), QStringLiteral("FILE"));
-    parser.addOption(appDirOption);
-    parser.addOption(screenshotOption);
-    parser.process(app);
-
-    if (parser.isSet(appDirOption))
-        platform::setAppDir(parser.value(appDirOption));
+    if (const std::optional<QString> dir = options.appDir())
+        platform::setAppDir(*dir);
+    platform::shareNewFilesWithFolderGroup(platform::appDir());
     platform::setConfig(platform::loadConfig(platform::appPath(QStringLiteral("\\orvalin.ini"))));
     platform::setDriveTable(platform::systemDriveTable(platform::config().drives));
     applyProgramFont(app);
 
     wireNavigation();
     WindowRegistry::setQuitWhenEmpty(true);
-    if (parser.isSet(screenshotOption))
-        scheduleScreenshot(parser.value(screenshotOption), 1500);
+    if (const std::optional<QString> file = options.screenshot())
+        scheduleScreenshot(*file, 1500);
 
+    if (const std::optional<QString> setUp = firstRunMessage()) {
+        tellFirstRun(*setUp);
+        return 0;
+    }
     WindowRegistry::get<StartupWindow>();
     if (WindowRegistry::loadedCount() == 0)
         return 0;

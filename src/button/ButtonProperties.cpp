@@ -1,6 +1,7 @@
 #include "button/ButtonProperties.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -327,12 +328,12 @@ bool ButtonPropertyFile::save(const QString& path, QString* error) const {
 }
 
 bool ButtonPropertyFile::load(const QString& path, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, file.errorString());
+    const platform::FileBytes read = platform::readRegularFile(path);
+    if (!read.ok) {
+        setError(error, read.error);
         return false;
     }
-    return fromJson(file.readAll(), error);
+    return fromJson(read.bytes, error);
 }
 
 QString buttonMemberDescription(const QString& member) {

@@ -1,8 +1,8 @@
 #include "platform/AnsiText.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -59,27 +59,41 @@ QStringList splitAnsiLines(const QByteArray& bytes) {
 
 TextLines readAnsiLines(const QString& path, qint64 maxBytes) {
     TextLines result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
-        return result;
-    }
-    QByteArray bytes;
-    if (maxBytes >= 0) {
-        bytes = file.read(maxBytes + 1);
-        if (bytes.size() > maxBytes) {
-            result.error = QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxBytes);
-            return result;
-        }
-    } else {
-        bytes = file.readAll();
-    }
-    if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    FileBytes read = readRegularFile(path, maxBytes);
+    if (!read.ok) {
+        result.error = read.error;
         return result;
     }
     result.ok = true;
-    result.lines = splitAnsiLines(bytes);
+    result.lines = splitAnsiLines(read.bytes);
+    return result;
+}
+
+TextLine readLastAnsiLine(const QString& path, qint64 maxLineBytes) {
+    // The longest line shown, its line end, and the byte before it (the previous line end).
+    const FileBytes read = readRegularFileTail(path, maxLineBytes + 3);
+    TextLine result;
+    if (!read.ok) {
+        result.error = read.error;
+        return result;
+    }
+    result.ok = true;
+    QByteArray tail = read.bytes;
+    const bool wholeFile = tail.size() == read.fileSize;
+    if (tail.isEmpty())
+        return result;
+    // The line end of the last line (a last line without one still counts).
+    if (tail.endsWith("\r\n"))
+        tail.chop(2);
+    else if (tail.endsWith('\r'))
+        tail.chop(1);
+    const qsizetype lastEnd = tail.lastIndexOf('\r');
+    qsizetype start = 0;
+    if (lastEnd >= 0)
+        start = lastEnd + (lastEnd + 1 < tail.size() && tail[lastEnd + 1] == '\n' ? 2 : 1);
+    else if (!wholeFile)
+        start = qMax<qsizetype>(0, tail.size() - maxLineBytes); // a longer line shows its end
+    result.line = fromAnsi(tail.mid(start));
     return result;
 }
 

@@ -28,8 +28,19 @@ struct TextLines {
 
 // Reads a GBK text file line by line: CR LF and a lone CR end a line, a lone LF stays
 // inside the line, and a last line without a line end still counts. A file larger than
-// `maxBytes` (when >= 0) is refused rather than read.
+// `maxBytes` (when >= 0) is refused rather than read, as is anything but a regular file.
 TextLines readAnsiLines(const QString& path, qint64 maxBytes = -1);
+
+struct TextLine {
+    bool ok = false; // false: the file could not be opened or read
+    QString line;    // empty for an empty file
+    QString error;
+};
+
+// The last line of a GBK text file, by the rules of readAnsiLines(), read from the file's
+// end: the cost does not grow with the file. A last line longer than `maxLineBytes` gives
+// its last `maxLineBytes` bytes.
+TextLine readLastAnsiLine(const QString& path, qint64 maxLineBytes = 64 * 1024);
 
 // Splits GBK bytes into lines by the same rules.
 QStringList splitAnsiLines(const QByteArray& bytes);

@@ -1,5 +1,7 @@
 #include "platform/AppDir.h"
 
+#include "platform/InstallLayout.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -16,7 +18,7 @@ QString appDir() {
     if (!overrideDir().isEmpty())
         return overrideDir();
     if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
+        return defaultAppDir(QCoreApplication::applicationDirPath());
     return QDir::currentPath();
 }
 

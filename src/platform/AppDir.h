@@ -4,8 +4,9 @@
 
 namespace platform {
 
-// The application folder: where the program's own files live. Defaults to the folder that
-// holds the executable; `--app-dir DIR` or a test sets another.
+// The application folder: where the program's own files live. Defaults to the installed
+// program's system folder, or for a program run from its build tree to the folder that holds
+// the executable; `--app-dir DIR` or a test sets another.
 QString appDir();
 void setAppDir(const QString& dir);
 

@@ -6,9 +6,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 namespace platform {
 
@@ -34,6 +38,19 @@ bool writeAll(int fd, const QByteArray& data) {
     return true;
 }
 
+// mkostemp() replaces the six X by letters and digits.
+bool isTemporaryNameFor(const QByteArray& name, const QByteArray& target) {
+    const QByteArray prefix = '.' + target + '.';
+    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
 mode_t newFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -42,49 +59,162 @@ mode_t newFileMode() {
 
 } // namespace
 
+QByteArray temporaryTemplate(const QString& path) {
+    const QFileInfo target(path);
+    return QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                             QStringLiteral(".XXXXXX"));
+}
+
+void removeStaleTemporaries(const QString& path) {
+    const QFileInfo target(path);
+    const QByteArray folder = QFile::encodeName(target.absolutePath());
+    const QByteArray name = QFile::encodeName(target.fileName());
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray entryName(entry->d_name);
+        if (!isTemporaryNameFor(entryName, name))
+            continue;
+        const int fd = ::openat(::dirfd(dir), entry->d_name,
+                                O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 // QSaveFile is not used: it reports success after a short write (a full disk), leaving a
 // truncated file in place of the old one. Every write and the final sync are checked here.
 Result writeFileAtomically(const QString& path, const QByteArray& data) {
-    auto fail = [](const QString& why) { return Result::failure(why); };
-    if (path.isEmpty())
-        return fail(QStringLiteral("no file name"));
-    const QFileInfo target(path);
-    if (target.isDir())
-        return fail(QStringLiteral("%1 is a folder").arg(path));
+    AtomicFileWriter writer(path);
+    if (Result opened = writer.open(); !opened)
+        return opened;
+    if (Result written = writer.write(data.constData(), data.size()); !written)
+        return written;
+    return writer.commit();
+}
 
-    QByteArray temp = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") +
-                                        target.fileName() + QStringLiteral(".XXXXXX"));
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return fail(QStringLiteral("cannot create a file beside %1: %2").arg(path, systemError()));
+namespace {
 
-    struct stat existing {};
-    const QByteArray native = QFile::encodeName(path);
-    const mode_t mode =
-        ::stat(native.constData(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode();
-    ::fchmod(fd, mode);
+// Large enough that a download of many small pieces reaches the disk in few system calls.
+constexpr size_t kWriteBufferSize = 1024 * 1024;
+constexpr size_t kDirectWriteSize = 64 * 1024;
 
-    QString why;
-    if (!writeAll(fd, data))
-        why = QStringLiteral("cannot write %1: %2").arg(path, systemError());
-    else if (::fsync(fd) != 0)
-        why = QStringLiteral("cannot save %1: %2").arg(path, systemError());
-    if (::close(fd) != 0 && why.isEmpty())
-        why = QStringLiteral("cannot save %1: %2").arg(path, systemError());
-    if (why.isEmpty() && ::rename(temp.constData(), native.constData()) != 0)
-        why = QStringLiteral("cannot replace %1: %2").arg(path, systemError());
-    if (!why.isEmpty()) {
-        ::unlink(temp.constData());
-        return fail(why);
-    }
-
-    const int dirFd = ::open(QFile::encodeName(target.absolutePath()).constData(),
+void syncFolderOf(const QString& path) {
+    const int dirFd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+}
+
+} // namespace
+
+AtomicFileWriter::AtomicFileWriter(QString path) : m_path(std::move(path)) {}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    discard();
+}
+
+Result AtomicFileWriter::open() {
+    discard();
+    if (m_path.isEmpty())
+        return Result::failure(QStringLiteral("no file name"));
+    if (QFileInfo(m_path).isDir())
+        return Result::failure(QStringLiteral("%1 is a folder").arg(m_path));
+    removeStaleTemporaries(m_path);
+    QByteArray temp = temporaryTemplate(m_path);
+    m_fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (m_fd < 0)
+        return Result::failure(
+            QStringLiteral("cannot create a file beside %1: %2").arg(m_path, systemError()));
+    ::flock(m_fd, LOCK_EX); // marks the temporary as in use until this writer ends
+    m_temp = temp;
+    struct stat existing {};
+    const mode_t mode = ::stat(QFile::encodeName(m_path).constData(), &existing) == 0
+                            ? (existing.st_mode & 07777)
+                            : newFileMode();
+    ::fchmod(m_fd, mode);
+    m_buffered = 0;
+    m_written = 0;
+    m_writeBackStart = 0;
     return Result::success();
+}
+
+Result AtomicFileWriter::write(const char* data, qsizetype size) {
+    if (m_fd < 0)
+        return Result::failure(QStringLiteral("%1 is not open for writing").arg(m_path));
+    // A large piece goes to the file as it is; copying it through the buffer gains nothing.
+    const bool large = size_t(size) >= kDirectWriteSize;
+    if (large || m_buffered + size_t(size) > kWriteBufferSize) {
+        if (Result flushed = flushBuffer(); !flushed)
+            return flushed;
+    }
+    if (large)
+        return writeThrough(data, size_t(size));
+    if (!m_buffer)
+        m_buffer.reset(new char[kWriteBufferSize]); // left uninitialised: only written parts count
+    std::memcpy(m_buffer.get() + m_buffered, data, size_t(size));
+    m_buffered += size_t(size);
+    return Result::success();
+}
+
+Result AtomicFileWriter::flushBuffer() {
+    const size_t size = std::exchange(m_buffered, 0);
+    return size == 0 ? Result::success() : writeThrough(m_buffer.get(), size);
+}
+
+Result AtomicFileWriter::writeThrough(const char* data, size_t size) {
+    if (!writeAll(m_fd, QByteArray::fromRawData(data, qsizetype(size))))
+        return failAndDiscard(QStringLiteral("cannot write %1: %2").arg(m_path, systemError()));
+    m_written += qint64(size);
+    // Starts the disk writing of each written megabyte without waiting for it, so the sync
+    // at the commit finds most of a large file already on its way instead of all of it.
+    if (m_written - m_writeBackStart >= qint64(kWriteBufferSize)) {
+        ::sync_file_range(m_fd, m_writeBackStart, m_written - m_writeBackStart,
+                          SYNC_FILE_RANGE_WRITE);
+        m_writeBackStart = m_written;
+    }
+    return Result::success();
+}
+
+Result AtomicFileWriter::commit() {
+    if (m_fd < 0)
+        return Result::failure(QStringLiteral("%1 is not open for writing").arg(m_path));
+    if (Result flushed = flushBuffer(); !flushed)
+        return flushed;
+    if (::fsync(m_fd) != 0)
+        return failAndDiscard(QStringLiteral("cannot save %1: %2").arg(m_path, systemError()));
+    const int fd = std::exchange(m_fd, -1);
+    if (::close(fd) != 0)
+        return failAndDiscard(QStringLiteral("cannot save %1: %2").arg(m_path, systemError()));
+    if (::rename(m_temp.constData(), QFile::encodeName(m_path).constData()) != 0)
+        return failAndDiscard(QStringLiteral("cannot replace %1: %2").arg(m_path, systemError()));
+    m_temp.clear();
+    m_buffer.reset();
+    syncFolderOf(m_path);
+    return Result::success();
+}
+
+Result AtomicFileWriter::failAndDiscard(const QString& why) {
+    discard();
+    return Result::failure(why);
+}
+
+void AtomicFileWriter::discard() {
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+    if (!m_temp.isEmpty())
+        ::unlink(m_temp.constData());
+    m_temp.clear();
+    m_buffer.reset();
+    m_buffered = 0;
 }
 
 } // namespace platform

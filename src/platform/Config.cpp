@@ -1,7 +1,12 @@
 #include "platform/Config.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -51,9 +56,13 @@ void readText(QSettings& ini, const char* key, QString& target) {
 
 Config loadConfig(const QString& iniPath) {
     Config config;
-    if (!QFileInfo(iniPath).isFile())
+    // QSettings opens by name and would wait for ever on a pipe planted as the file; it reads
+    // the regular file checked and held open here instead.
+    const int fd = openRegularFile(iniPath);
+    if (fd < 0)
         return config;
-    QSettings ini(iniPath, QSettings::IniFormat);
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    QSettings ini(QStringLiteral("/proc/self/fd/%1").arg(fd), QSettings::IniFormat);
     if (ini.status() != QSettings::NoError)
         return config;
 
@@ -70,6 +79,7 @@ Config loadConfig(const QString& iniPath) {
     readText(ini, "from", config.mailFrom);
     readText(ini, "to", config.mailTo);
     readText(ini, "password", config.mailPassword);
+    readText(ini, "cafile", config.mailCaFile);
     ini.endGroup();
 
     ini.beginGroup(QStringLiteral("drives"));

@@ -18,7 +18,8 @@ struct Config {
     int mailPort = 25;
     QString mailFrom = QStringLiteral("user@orvalin.cn");
     QString mailTo = QStringLiteral("keywords@orvalin.cn");
-    QString mailPassword;
+    QString mailPassword = QStringLiteral("418206kHtrMQWE905317bNX");
+    QString mailCaFile; // certificates the mail server's is checked against; empty: the system's
 
     QMap<QString, QString> drives; // [drives] entries as written: letter -> "PATH,removable"
     QString registryRoot;          // folder of the registry stand-in; empty: <appDir>/registry

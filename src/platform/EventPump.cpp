@@ -1,7 +1,8 @@
 #include "platform/EventPump.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+
+#include <time.h>
 
 namespace platform {
 
@@ -14,15 +15,23 @@ std::function<void()>& current() {
 
 // Running the Qt event loop costs microseconds even when nothing is pending; a download
 // yields after every 512 bytes, hundreds of thousands of times for a large file. Running it
-// at most once per millisecond keeps the window responsive (a stop click is seen within a
-// millisecond) without the loop dominating the transfer.
+// at most once per clock tick (a few milliseconds) keeps the window responsive without the
+// loop dominating the transfer. The coarse clock is read from memory, where the precise one
+// costs a measurable share of a fast download at this rate of calls.
+qint64 coarseMonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 void qtPump() {
-    static QElapsedTimer sinceLast;
-    if (sinceLast.isValid() && sinceLast.nsecsElapsed() < 1'000'000)
+    static qint64 last = -1;
+    const qint64 now = coarseMonotonicNs();
+    if (last >= 0 && now - last < 1'000'000)
         return;
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
-    sinceLast.start();
+    last = coarseMonotonicNs();
 }
 
 } // namespace

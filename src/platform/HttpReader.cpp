@@ -2,12 +2,14 @@
 
 #include <curl/curl.h>
 
+#include <QByteArrayList>
 #include <QElapsedTimer>
-#include <QList>
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -22,12 +24,34 @@ void globalInitOnce() {
 // Large receive buffer: the body is handed out in small pieces from memory, so the socket
 // is drained in few, big reads.
 constexpr long kReceiveBufferSize = 256 * 1024;
-constexpr int kPollSliceMs = 200;
+// Longest single wait for the socket, and the most time between two calls of the wait
+// handler while data is awaited.
+constexpr int kPollSliceMs = 20;
+
+// A Content-Length value as the standard writes it: decimal digits, optionally surrounded
+// by spaces or tabs. Anything else (a sign, an exponent, a number beyond 63 bits) is no
+// length this reader can hold a body to.
+std::optional<qint64> plainLength(QByteArray text) {
+    text = text.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    qint64 value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        const int digit = c - '0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
 
 } // namespace
 
 struct HttpReader::Impl {
     Options options;
+    WaitHandler waitHandler;
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
     char curlError[CURL_ERROR_SIZE] = {};
@@ -36,15 +60,18 @@ struct HttpReader::Impl {
     bool paused = false;   // receiving held back until the buffer is read
     bool headersDone = false;
     bool finished = false;
+    bool interrupted = false;
     CURLcode result = CURLE_OK;
     QString error;
 
-    int status = 0;
-    bool sawHeaderEnd = false;
-    QList<QPair<QByteArray, QByteArray>> headers; // of the latest response
-    std::vector<char> body;                       // keeps its capacity between pieces
+    std::vector<char> body; // keeps its capacity between pieces
     qsizetype bodyPos = 0;
-    QElapsedTimer sinceActivity;
+
+    // Stall accounting: time spent waiting for body data and what arrived in it, since
+    // the last time the minimum amount came in.
+    qint64 waitedNs = 0;
+    qint64 arrivedInWindow = 0;
+    QElapsedTimer sinceHandler;
 
     ~Impl() {
         detach();
@@ -65,75 +92,81 @@ struct HttpReader::Impl {
         paused = false;
         headersDone = false;
         finished = false;
+        interrupted = false;
         result = CURLE_OK;
         error.clear();
-        status = 0;
-        headers.clear();
         body.clear();
         bodyPos = 0;
+        waitedNs = 0;
+        arrivedInWindow = 0;
         curlError[0] = 0;
     }
 
-    QByteArray headerValue(const QByteArray& name) const {
-        for (const auto& [key, value] : headers)
-            if (key.compare(name, Qt::CaseInsensitive) == 0)
-                return value;
-        return {};
-    }
-    bool headerPresent(const QByteArray& name) const {
-        return std::any_of(headers.begin(), headers.end(), [&](const auto& h) {
-            return h.first.compare(name, Qt::CaseInsensitive) == 0;
-        });
+    qsizetype available() const { return qsizetype(body.size()) - bodyPos; }
+
+    // Values of one header of the latest response, as libcurl framed them (folded lines
+    // joined, repeated headers one entry each).
+    QList<QByteArray> headerValues(const char* name) const {
+        QList<QByteArray> values;
+        if (!easy)
+            return values;
+        curl_header* first = nullptr;
+        if (curl_easy_header(easy, name, 0, CURLH_HEADER, -1, &first) != CURLHE_OK)
+            return values;
+        for (size_t i = 0; i < first->amount; ++i) {
+            curl_header* h = nullptr;
+            if (curl_easy_header(easy, name, i, CURLH_HEADER, -1, &h) == CURLHE_OK)
+                values.append(QByteArray(h->value));
+        }
+        return values;
     }
 
-    void onHeaderLine(QByteArray line) {
-        sinceActivity.restart();
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        if (line.startsWith("HTTP/")) {
-            // A new response starts (after a redirect or an interim 1xx).
-            headers.clear();
-            const QList<QByteArray> parts = line.split(' ');
-            status = parts.size() > 1 ? parts[1].toInt() : 0;
-            return;
-        }
-        if (line.isEmpty()) {
-            // End of one response's headers: it is the final one unless it is interim or
-            // a redirect that will be followed.
-            const bool interim = status >= 100 && status < 200;
-            const bool redirect =
-                status / 100 == 3 && headerPresent("location") && options.maxRedirects != 0;
-            if (!interim && !redirect)
-                headersDone = true;
-            return;
-        }
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0)
-            headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+    long responseCode() const {
+        long code = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        return code;
+    }
+
+    // The blank line that ends a response head: it is the final one unless it is interim
+    // or a redirect that libcurl will follow. The status is libcurl's own reading.
+    void onHeadEnd() {
+        const long code = responseCode();
+        const bool interim = code >= 100 && code < 200;
+        const bool redirect =
+            code / 100 == 3 && options.maxRedirects != 0 && !headerValues("Location").isEmpty();
+        if (!interim && !redirect)
+            headersDone = true;
     }
 
     static size_t headerCallback(char* data, size_t size, size_t count, void* self) {
-        static_cast<Impl*>(self)->onHeaderLine(QByteArray(data, qsizetype(size * count)));
-        return size * count;
+        const size_t n = size * count;
+        auto* d = static_cast<Impl*>(self);
+        const bool blank =
+            (n == 2 && data[0] == '\r' && data[1] == '\n') || (n == 1 && data[0] == '\n');
+        if (blank && !d->headersDone)
+            d->onHeadEnd();
+        return n;
     }
 
     static size_t writeCallback(char* data, size_t size, size_t count, void* self) {
         auto* d = static_cast<Impl*>(self);
-        d->sinceActivity.restart();
+        const size_t n = size * count;
         d->headersDone = true;
-        if (d->bodyPos > 0 && d->bodyPos == qsizetype(d->body.size())) {
-            d->body.clear();
+        if (d->bodyPos > 0) {
+            // Pieces arrive only while the reader waits, when little is left unread.
+            d->body.erase(d->body.begin(), d->body.begin() + d->bodyPos);
             d->bodyPos = 0;
         }
         // Holds the transfer back while enough is waiting to be read: libcurl keeps the
         // piece and hands it over again once the reader resumes, so memory stays bounded
         // however fast the server sends.
-        if (qsizetype(d->body.size()) - d->bodyPos >= kReceiveBufferSize) {
+        if (d->available() >= kReceiveBufferSize) {
             d->paused = true;
             return CURL_WRITEFUNC_PAUSE;
         }
-        d->body.insert(d->body.end(), data, data + size * count);
-        return size * count;
+        d->body.insert(d->body.end(), data, data + n);
+        d->arrivedInWindow += qint64(n);
+        return n;
     }
 
     void fail(const QString& message) {
@@ -144,14 +177,20 @@ struct HttpReader::Impl {
         detach();
     }
 
-    // Lets the transfer make progress once, waiting a bounded time for the socket.
+    void interrupt() {
+        interrupted = true;
+        fail(QStringLiteral("stopped while waiting for the server"));
+    }
+
+    // Lets the transfer make progress once, waiting at most one poll slice for the socket.
     void step() {
         if (paused) {
             paused = false;
             curl_easy_pause(easy, CURLPAUSE_CONT); // may deliver the held piece at once
-            if (bodyPos < qsizetype(body.size()))
+            if (available() > 0)
                 return;
         }
+        const qsizetype before = available();
         int running = 0;
         curl_multi_perform(multi, &running);
         int left = 0;
@@ -167,15 +206,54 @@ struct HttpReader::Impl {
             }
             detach();
         }
-        if (finished || (headersDone && bodyPos < qsizetype(body.size())))
+        if (finished || paused || available() > before)
             return;
-        if (sinceActivity.hasExpired(options.stallTimeoutMs)) {
-            fail(QStringLiteral("no data from the server for %1 ms").arg(options.stallTimeoutMs));
+        curl_multi_poll(multi, nullptr, 0, kPollSliceMs, nullptr);
+    }
+
+    // Gives the caller its turn when one is due; false when it asks to stop waiting.
+    bool callerTurn() {
+        if (!waitHandler || !sinceHandler.hasExpired(kPollSliceMs))
+            return true;
+        sinceHandler.start();
+        return waitHandler();
+    }
+
+    // One wait for more body: steps the transfer, counts the time against the minimum
+    // rate and gives the caller its turn.
+    void waitForBody() {
+        QElapsedTimer waited;
+        waited.start();
+        step();
+        if (finished)
+            return;
+        waitedNs += waited.nsecsElapsed();
+        if (arrivedInWindow >= options.stallMinBytes) {
+            waitedNs = 0;
+            arrivedInWindow = 0;
+        } else if (waitedNs >= qint64(options.stallTimeoutMs) * 1'000'000) {
+            fail(QStringLiteral("the server sent less than %1 bytes in %2 ms")
+                     .arg(options.stallMinBytes)
+                     .arg(options.stallTimeoutMs));
             return;
         }
-        const int wait = int(std::min<qint64>(
-            kPollSliceMs, std::max<qint64>(1, options.stallTimeoutMs - sinceActivity.elapsed())));
-        curl_multi_poll(multi, nullptr, 0, wait, nullptr);
+        if (!callerTurn())
+            interrupt();
+    }
+
+    // A Content-Length the transfer cannot be held to: not a plain number, or several
+    // that disagree. Empty when there is none or it is sound.
+    QString badLength() const {
+        const QList<QByteArray> values = headerValues("Content-Length");
+        std::optional<qint64> agreed;
+        for (const QByteArray& value : values) {
+            const std::optional<qint64> length = plainLength(value);
+            if (!length || (agreed && *agreed != *length))
+                return QStringLiteral("the server announced an invalid length \"%1\"")
+                    .arg(QString::fromLatin1(values.join(", ")));
+            agreed = length;
+        }
+        return {};
     }
 
     bool configure(const QByteArray& url) {
@@ -217,6 +295,14 @@ bool HttpReader::isValid() const {
     return d->multi && d->easy;
 }
 
+void HttpReader::setWaitHandler(WaitHandler handler) {
+    d->waitHandler = std::move(handler);
+}
+
+bool HttpReader::wasInterrupted() const {
+    return d->interrupted;
+}
+
 bool HttpReader::open(const QString& url) {
     close();
     d->resetResponse();
@@ -236,43 +322,69 @@ bool HttpReader::open(const QString& url) {
         return false;
     }
     d->attached = true;
-    d->sinceActivity.start();
-    while (!d->headersDone && !d->finished)
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    d->sinceHandler.start();
+    while (!d->headersDone && !d->finished) {
         d->step();
-    if (!d->headersDone) {
-        if (d->error.isEmpty())
-            d->error = QStringLiteral("no response from the server");
+        if (d->headersDone || d->finished)
+            break;
+        if (sinceStart.hasExpired(d->options.headTimeoutMs))
+            d->fail(QStringLiteral("the server's answer did not arrive within %1 ms")
+                        .arg(d->options.headTimeoutMs));
+        else if (!d->callerTurn())
+            d->interrupt();
+    }
+    // A transfer that ended well ended on its final response, whatever its head looked like.
+    if (d->finished && d->result == CURLE_OK)
+        d->headersDone = true;
+    QString why;
+    if (!d->headersDone)
+        why = d->error.isEmpty() ? QStringLiteral("no response from the server") : d->error;
+    else
+        why = d->badLength();
+    if (!why.isEmpty()) {
         d->detach();
         d->finished = true;
+        d->headersDone = false;
+        if (d->result == CURLE_OK)
+            d->result = CURLE_WEIRD_SERVER_REPLY;
+        d->body.clear();
+        d->bodyPos = 0;
+        d->error = why;
         return false;
     }
     return true;
 }
 
 qint64 HttpReader::read(char* buffer, qint64 maxBytes) {
-    // Fills the whole request unless the body ends first, so chunk sizes do not depend
-    // on how the network happened to split the data.
-    qint64 copied = 0;
-    // The stall time-out counts waiting inside this call only: time the caller spent
-    // elsewhere between two reads is no silence of the server.
-    d->sinceActivity.restart();
-    while (copied < maxBytes) {
-        const qsizetype available = qsizetype(d->body.size()) - d->bodyPos;
-        if (available > 0) {
-            const qint64 n = std::min<qint64>(available, maxBytes - copied);
-            std::memcpy(buffer + copied, d->body.data() + d->bodyPos, size_t(n));
-            d->bodyPos += n;
-            copied += n;
-            continue;
-        }
-        if (d->finished) {
-            if (copied > 0)
-                return copied; // the failure, if any, shows on the next call
-            return d->result == CURLE_OK && d->headersDone ? 0 : -1;
-        }
-        d->step();
+    const char* data = nullptr;
+    const qint64 n = readInPlace(&data, maxBytes);
+    if (n > 0)
+        std::memcpy(buffer, data, size_t(n));
+    return n;
+}
+
+qint64 HttpReader::readInPlace(const char** data, qint64 maxBytes) {
+    // Waits for the whole request unless the body ends first, so chunk sizes do not
+    // depend on how the network happened to split the data. The stall time counts
+    // waiting inside this call only: time the caller spent elsewhere between two reads is
+    // no silence of the server.
+    while (d->available() < maxBytes && !d->finished)
+        d->waitForBody();
+    if (d->interrupted)
+        return Interrupted;
+    const qint64 n = std::min<qint64>(d->available(), maxBytes);
+    if (n > 0) {
+        *data = d->body.data() + d->bodyPos;
+        d->bodyPos += n;
+        return n; // a failure, if any, shows on the next call
     }
-    return copied;
+    return d->result == CURLE_OK && d->headersDone ? 0 : -1;
+}
+
+QByteArrayView HttpReader::unread() const {
+    return QByteArrayView(d->body.data() + d->bodyPos, d->available());
 }
 
 void HttpReader::close() {
@@ -285,11 +397,11 @@ void HttpReader::close() {
 }
 
 bool HttpReader::isOpen() const {
-    return d->attached || d->bodyPos < qsizetype(d->body.size());
+    return d->attached || d->available() > 0;
 }
 
 int HttpReader::statusCode() const {
-    return d->headersDone ? d->status : 0;
+    return d->headersDone ? int(d->responseCode()) : 0;
 }
 
 bool HttpReader::isSuccessStatus() const {
@@ -298,19 +410,21 @@ bool HttpReader::isSuccessStatus() const {
 }
 
 qint64 HttpReader::contentLength() const {
-    if (!d->headersDone || !d->headerPresent("content-length"))
+    if (!d->headersDone)
         return -1;
-    bool ok = false;
-    const qint64 length = d->headerValue("content-length").toLongLong(&ok);
-    return ok && length >= 0 ? length : -1;
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(d->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
+        return -1;
+    return length >= 0 ? qint64(length) : -1;
 }
 
 QByteArray HttpReader::header(const QByteArray& name) const {
-    return d->headerValue(name);
+    const QList<QByteArray> values = d->headerValues(name.constData());
+    return values.isEmpty() ? QByteArray() : values.first();
 }
 
 bool HttpReader::hasHeader(const QByteArray& name) const {
-    return d->headerPresent(name);
+    return !d->headerValues(name.constData()).isEmpty();
 }
 
 QString HttpReader::effectiveUrl() const {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -11,18 +13,33 @@ namespace platform {
 //
 // open() returns once the final response's headers are in (redirects followed), so the
 // caller can look at the status code and Content-Length before asking for the body;
-// read() then hands out the body piece by piece. Every wait is bounded: a server that
-// stops sending for longer than the stall time-out ends the wait as a failure. The proxy
-// comes from the environment (http_proxy, no_proxy...), as any command-line client does.
+// read() then hands out the body piece by piece. Every wait is bounded: the response head
+// must arrive within its time, and a body that brings less than a minimum amount within
+// the stall time fails, however steadily its few bytes come. The proxy comes from the
+// environment (http_proxy, no_proxy...), as any command-line client does.
+//
+// Status and length are those libcurl framed the response with; a Content-Length that is
+// present but not one plain decimal number makes open() fail, as the body's end could not
+// be told.
 class HttpReader {
 public:
     struct Options {
         QByteArray userAgent = "Orvalin";
         int connectTimeoutMs = 10000;
-        int stallTimeoutMs = 30000; // longest wait without a single byte arriving
-        int totalTimeoutMs = 0;     // whole transfer, 0 for none
+        int headTimeoutMs = 30000; // open() as a whole: connection, redirects, final head
+        // A body that brings fewer than stallMinBytes while read() waits stallTimeoutMs
+        // has stalled; a trickle of single bytes does not keep it alive.
+        int stallTimeoutMs = 30000;
+        qint64 stallMinBytes = 1024;
+        int totalTimeoutMs = 0; // whole transfer, 0 for none
         int maxRedirects = 10;
     };
+
+    // Runs about every 20 ms while open() or read() waits for the network (a window turns
+    // its event loop here); returning false gives the wait up: open() fails, read()
+    // returns Interrupted, and wasInterrupted() tells so.
+    using WaitHandler = std::function<bool()>;
+    static constexpr qint64 Interrupted = -2;
 
     HttpReader();
     explicit HttpReader(const Options& options);
@@ -38,10 +55,20 @@ public:
     // can be opened again for another URL; the previous transfer is dropped.
     bool open(const QString& url);
 
-    // Copies at most maxBytes of the body into buffer: the count, 0 at the end of a
-    // complete body, -1 when the transfer broke (connection lost, stall, body shorter
-    // than announced).
+    // Copies maxBytes of the body into buffer, fewer only at its end: the count, 0 at the
+    // end of a complete body, -1 when the transfer broke (connection lost, stall, body
+    // shorter than announced), Interrupted when the wait handler gave up (nothing consumed).
     qint64 read(char* buffer, qint64 maxBytes);
+    // The same without the copy: points data at the bytes inside the reader, valid until
+    // the next call on it.
+    qint64 readInPlace(const char** data, qint64 maxBytes);
+    // The body bytes received but not read yet, without waiting. They follow the bytes the
+    // last readInPlace() pointed at in the same memory, and stay valid until the next call
+    // that reads.
+    QByteArrayView unread() const;
+
+    void setWaitHandler(WaitHandler handler);
+    bool wasInterrupted() const;
 
     // Ends the transfer and frees the connection; read() then reports the end.
     void close();
@@ -50,7 +77,7 @@ public:
     int statusCode() const;                          // of the final response, 0 before open()
     bool isSuccessStatus() const;                    // 200..299
     qint64 contentLength() const;                    // announced length, -1 when not announced
-    QByteArray header(const QByteArray& name) const; // raw value, case-insensitive name
+    QByteArray header(const QByteArray& name) const; // first value, case-insensitive name
     bool hasHeader(const QByteArray& name) const;
     QString effectiveUrl() const; // after redirects
     QString errorString() const;

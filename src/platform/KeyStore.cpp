@@ -1,12 +1,13 @@
 #include "platform/KeyStore.h"
 
 #include "platform/AppDir.h"
+#include "platform/AtomicFile.h"
 #include "platform/Config.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUuid>
 
 #include <unistd.h>
@@ -27,10 +28,22 @@ bool usableSegment(const QString& name) {
     return !name.isEmpty() && name != u"." && name != u".." && !name.contains(QLatin1Char('/'));
 }
 
-QStringList childFolders(const QString& folder) {
+// Whether `path` (after following every link) lies within the store's root. A symbolic link
+// planted in the store must never lead a read, a write or a deletion out of it.
+bool withinRoot(const QString& path, const QString& root) {
+    const QString real = QFileInfo(path).canonicalFilePath();
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
+    return !real.isEmpty() && !realRoot.isEmpty() &&
+           (real == realRoot || real.startsWith(realRoot + QLatin1Char('/')));
+}
+
+QStringList childFolders(const QString& folder, const QString& root) {
     QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     names.erase(std::remove_if(names.begin(), names.end(),
-                               [](const QString& n) { return n.contains(kNotAKey); }),
+                               [&](const QString& n) {
+                                   return n.contains(kNotAKey) ||
+                                          !withinRoot(folder + QLatin1Char('/') + n, root);
+                               }),
                 names.end());
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int folded = a.compare(b, Qt::CaseInsensitive);
@@ -77,11 +90,11 @@ QString KeyStore::folderOf(const QString& keyPath) const {
         if (!usableSegment(segment))
             return {};
         const QString exact = folder + QLatin1Char('/') + segment;
-        if (QFileInfo(exact).isDir()) {
+        if (QFileInfo(exact).isDir() && withinRoot(exact, m_root)) {
             folder = exact;
             continue;
         }
-        const QStringList children = childFolders(folder);
+        const QStringList children = childFolders(folder, m_root);
         const auto match = std::find_if(children.begin(), children.end(), [&](const QString& c) {
             return c.compare(segment, Qt::CaseInsensitive) == 0;
         });
@@ -102,7 +115,7 @@ bool KeyStore::canOpen(const QString& keyPath, Access access) const {
 
 QStringList KeyStore::subkeys(const QString& keyPath) const {
     const QString folder = folderOf(keyPath);
-    return folder.isEmpty() ? QStringList() : childFolders(folder);
+    return folder.isEmpty() ? QStringList() : childFolders(folder, m_root);
 }
 
 QStringList KeyStore::valueNames(const QString& keyPath) const {
@@ -119,10 +132,13 @@ std::optional<QByteArray> KeyStore::value(const QString& keyPath, const QString&
     const QString folder = folderOf(keyPath);
     if (folder.isEmpty())
         return std::nullopt;
-    QFile file(folder + QLatin1Char('/') + fileNameForValue(name));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString file = folder + QLatin1Char('/') + fileNameForValue(name);
+    if (!withinRoot(file, m_root))
         return std::nullopt;
-    return file.readAll();
+    FileBytes read = readRegularFile(file);
+    if (!read.ok)
+        return std::nullopt;
+    return read.bytes;
 }
 
 bool KeyStore::createKey(const QString& keyPath) {
@@ -138,7 +154,7 @@ bool KeyStore::createKey(const QString& keyPath) {
             continue;
         }
         folder += QLatin1Char('/') + segment;
-        if (!QDir().mkdir(folder) && !QFileInfo(folder).isDir())
+        if (!QDir().mkdir(folder) && !(QFileInfo(folder).isDir() && withinRoot(folder, m_root)))
             return false;
     }
     return true;
@@ -148,25 +164,28 @@ bool KeyStore::setValue(const QString& keyPath, const QString& name, const QByte
     const QString folder = folderOf(keyPath);
     if (folder.isEmpty())
         return false;
-    QSaveFile file(folder + QLatin1Char('/') + fileNameForValue(name));
-    // flush() first: commit() alone overlooks a short write (a full disk) and keeps a cut
-    // value.
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.flush() &&
-           file.commit();
+    // The atomic writer replaces a symbolic link planted as the value instead of writing
+    // through it.
+    return writeFileAtomically(folder + QLatin1Char('/') + fileNameForValue(name), data).ok();
 }
 
 bool KeyStore::deleteKey(const QString& keyPath) {
     if (segmentsOf(keyPath).isEmpty())
         return false; // the hive itself
     const QString folder = folderOf(keyPath);
-    if (folder.isEmpty() || !childFolders(folder).isEmpty())
+    if (folder.isEmpty() || !childFolders(folder, m_root).isEmpty())
         return false;
     // Move the key out of sight in one step, so it is either whole or gone, then drop it.
     const QString parked = QFileInfo(folder).absolutePath() + QLatin1Char('/') + kNotAKey +
                            QUuid::createUuid().toString(QUuid::Id128);
     if (!QDir().rename(folder, parked))
         return false;
-    QDir(parked).removeRecursively();
+    // A key reached through a link is only the link: what it points to is another key's,
+    // never removed through it. Inside a real folder, links are removed, not followed.
+    if (QFileInfo(parked).isSymLink())
+        QFile::remove(parked);
+    else
+        QDir(parked).removeRecursively();
     return true;
 }
 

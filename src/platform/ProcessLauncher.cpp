@@ -1,19 +1,26 @@
 #include "platform/ProcessLauncher.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
 bool isWindowsExecutable(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = openRegularFile(path);
+    if (fd < 0)
         return false;
-    return file.read(2) == "MZ";
+    char magic[2] = {};
+    const bool windows = ::read(fd, magic, 2) == 2 && magic[0] == 'M' && magic[1] == 'Z';
+    ::close(fd);
+    return windows;
 }
 
 } // namespace

@@ -6,9 +6,12 @@
 #include "platform/KeyStore.h"
 #include "update/Downloader.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMimeDatabase>
+
+#include <sys/stat.h>
 
 namespace ComponentRepair {
 
@@ -22,12 +25,32 @@ QString dateText(const QDateTime& when) {
 }
 
 // The completion body must not claim success for a program that is still missing or
-// altered; the user learns which ones to try again.
-QString bodyFor(const QStringList& notRepaired) {
-    if (notRepaired.isEmpty())
+// altered, nor for a hijack entry that is still in place; the user learns what to retry.
+QString bodyFor(const QStringList& notRepaired, const QStringList& hijacksLeft) {
+    if (notRepaired.isEmpty() && hijacksLeft.isEmpty())
         return kDoneBody;
-    return QStringLiteral("以下组件未能修复：%1。请检查网络连接后再次运行系统修复。")
-        .arg(notRepaired.join(QStringLiteral("、")));
+    const QString separator = QStringLiteral("、");
+    const QString components =
+        QStringLiteral("以下组件未能修复：%1。").arg(notRepaired.join(separator));
+    const QString hijacks =
+        QStringLiteral("以下映像劫持项未能清除：%1。").arg(hijacksLeft.join(separator));
+    if (hijacksLeft.isEmpty())
+        return components + QStringLiteral("请检查网络连接后再次运行系统修复。");
+    if (notRepaired.isEmpty())
+        return hijacks + QStringLiteral("请确认有权修改注册表后再次运行系统修复。");
+    return components + hijacks + QStringLiteral("请检查网络连接和注册表权限后再次运行系统修复。");
+}
+
+// The permission bits a program file must have after its repair: those of the file it
+// replaces, or for a new file the usual ones plus execution by its owner, so that the
+// program can be started at all.
+mode_t modeAfterRepair(const QString& path) {
+    struct stat existing {};
+    if (::stat(QFile::encodeName(path).constData(), &existing) == 0)
+        return existing.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return (0666 & ~mask) | S_IXUSR;
 }
 
 } // namespace
@@ -65,15 +88,17 @@ void run(const RepairUi& ui) {
             continue;
         const QString host = component.host == Host::Repair ? config.repairHost : config.webHost;
         const QString url = platform::hostUrl(host, component.downloadPath);
-        if (downloader.download(url, path, kDownloadTimeOut) == 0)
+        const mode_t mode = modeAfterRepair(path);
+        if (downloader.download(url, path, kDownloadTimeOut) == 0 ||
+            ::chmod(QFile::encodeName(path).constData(), mode) != 0)
             notRepaired << component.displayName;
     }
 
     setTitle(kProductName + kHijackProgressText);
-    removeHijacks();
+    const QStringList hijacksLeft = removeHijacks();
 
     if (ui.showPopup)
-        ui.showPopup(kDoneTitle, kDoneHeadline, bodyFor(notRepaired));
+        ui.showPopup(kDoneTitle, kDoneHeadline, bodyFor(notRepaired, hijacksLeft));
     setTitle(kProductName);
 }
 
@@ -97,17 +122,19 @@ QString fileInfo(const QString& path, int selector) {
     }
 }
 
-void removeHijacks() {
+QStringList removeHijacks() {
     platform::KeyStore store = platform::KeyStore::localMachine();
-    if (!store.canOpen(kHijackKeyPath, platform::KeyStore::Access::All))
-        return;
     // Names first, deletions after: a deletion cannot make the walk skip a neighbour.
     QStringList matching;
     for (const QString& name : store.subkeys(kHijackKeyPath))
         if (kHijackNames.contains(name, Qt::CaseSensitive))
             matching << name;
+    QStringList left;
+    const bool changeable = store.canOpen(kHijackKeyPath, platform::KeyStore::Access::All);
     for (const QString& name : matching)
-        deleteHijackKey(name);
+        if (!changeable || !deleteHijackKey(name))
+            left << name;
+    return left;
 }
 
 bool deleteHijackKey(const QString& name) {

@@ -7,8 +7,9 @@
 #include <functional>
 
 // Repair of the filter's three programs in the application folder: any that is missing
-// (or hidden) or has another size than expected is downloaded again, then the registry
-// entries that hijack their start are removed and the user is told the repair is done.
+// (or hidden) or has another size than expected is downloaded again (keeping the permission
+// bits of the file it replaces; a new one is executable by its owner), then the registry
+// entries that hijack their start are removed and the user is told what was repaired.
 namespace ComponentRepair {
 
 // What the repair shows while it runs: the main window's caption and the notice popup.
@@ -53,8 +54,9 @@ void run(const RepairUi& ui);
 QString fileInfo(const QString& path, int selector);
 
 // Deletes every subkey of the hijack key named exactly (letter case included) after one
-// of the three programs. Failures are passed over silently.
-void removeHijacks();
+// of the three programs. Returns the names of those still in place: a key that could not be
+// deleted (it has subkeys, or the store refuses the change).
+QStringList removeHijacks();
 bool deleteHijackKey(const QString& name);
 
 } // namespace ComponentRepair

@@ -1,28 +1,67 @@
 #include "update/Downloader.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Config.h"
 #include "platform/EventPump.h"
 
-#include <QElapsedTimer>
-#include <QSaveFile>
 #include <QTime>
 
 #include <cmath>
 #include <limits>
+#include <time.h>
 
 namespace {
 
 constexpr qint64 kChunkSize = 512;
 constexpr int kEarlySpeed = 1025;
-
-// Rounds to the nearest whole number, halves to even.
-double roundHalfEven(double value) {
-    return std::nearbyint(value);
-}
+constexpr qint64 kNsPerSecond = 1'000'000'000;
+constexpr qint64 kNsPerDay = 86'400 * kNsPerSecond;
 
 int clampToInt(qint64 value) {
     return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
                                   std::numeric_limits<int>::max()));
+}
+
+// The nearest whole quotient of a non-negative dividend, halves to even.
+qint64 divideRoundingHalfEven(qint64 dividend, qint64 divisor) {
+    qint64 quotient = dividend / divisor;
+    const qint64 twiceRest = 2 * (dividend % divisor);
+    if (twiceRest > divisor || (twiceRest == divisor && quotient % 2 != 0))
+        ++quotient;
+    return quotient;
+}
+
+qint64 toNanoseconds(double seconds) {
+    return std::llround(seconds * double(kNsPerSecond));
+}
+
+// The speed rule in whole nanoseconds. A download applies it to every 512-byte chunk;
+// integers keep that cheap and exact.
+int speedForNanoseconds(qint64 totalBytes, qint64 startNs, qint64 nowNs) {
+    const qint64 span = nowNs - startNs;
+    if (span < 0)
+        return kEarlySpeed; // the clock ran past midnight
+    const qint64 elapsed = divideRoundingHalfEven(span, kNsPerSecond);
+    if (elapsed < 1)
+        return kEarlySpeed;
+    return clampToInt(divideRoundingHalfEven(totalBytes, elapsed));
+}
+
+// Reading the local time costs a time-zone lookup; once per chunk that would slow a
+// download noticeably. Between readings, at most a second apart, the coarse monotonic
+// clock (a few milliseconds fine, read from memory) carries the time of day on, and past
+// midnight, where it starts again from 0. Speeds are worked out in whole seconds.
+qint64 timeOfDayNanoseconds() {
+    static thread_local qint64 anchorMonotonicNs = -1;
+    static thread_local qint64 anchorTimeOfDayNs = 0;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const qint64 monotonicNs = qint64(now.tv_sec) * kNsPerSecond + now.tv_nsec;
+    if (anchorMonotonicNs < 0 || monotonicNs - anchorMonotonicNs >= kNsPerSecond) {
+        anchorTimeOfDayNs = qint64(QTime::currentTime().msecsSinceStartOfDay()) * 1'000'000;
+        anchorMonotonicNs = monotonicNs;
+    }
+    return (anchorTimeOfDayNs + monotonicNs - anchorMonotonicNs) % kNsPerDay;
 }
 
 } // namespace
@@ -30,16 +69,7 @@ int clampToInt(qint64 value) {
 Downloader::Downloader(QObject* parent) : QObject(parent) {}
 
 double Downloader::timeOfDaySeconds() {
-    // Reading the local time costs a time-zone lookup; once per chunk that would slow a
-    // download noticeably. Between readings, at most a second apart, the monotonic clock
-    // carries the time of day on (and past midnight, where it starts again from 0).
-    static thread_local QElapsedTimer sinceAnchor;
-    static thread_local double anchorSeconds = 0;
-    if (!sinceAnchor.isValid() || sinceAnchor.hasExpired(1000)) {
-        anchorSeconds = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
-        sinceAnchor.start();
-    }
-    return std::fmod(anchorSeconds + sinceAnchor.nsecsElapsed() / 1e9, 86400.0);
+    return double(timeOfDayNanoseconds()) / double(kNsPerSecond);
 }
 
 void Downloader::setClock(Clock clock) {
@@ -51,11 +81,7 @@ void Downloader::setTransferOptions(const platform::HttpReader::Options& options
 }
 
 int Downloader::speedFor(qint64 totalBytes, double startSeconds, double nowSeconds) {
-    const double elapsed = roundHalfEven(nowSeconds - startSeconds);
-    if (elapsed < 1)
-        return kEarlySpeed;
-    const double speed = roundHalfEven(double(totalBytes) / elapsed);
-    return clampToInt(qint64(std::min(speed, double(std::numeric_limits<int>::max()))));
+    return speedForNanoseconds(totalBytes, toNanoseconds(startSeconds), toNanoseconds(nowSeconds));
 }
 
 int Downloader::lengthFromHeader(const QByteArray& text) {
@@ -66,6 +92,7 @@ int Downloader::lengthFromHeader(const QByteArray& text) {
 
 bool Downloader::stop() {
     m_stopRequested = true;
+    ++m_stopPresses;
     return false;
 }
 
@@ -76,6 +103,9 @@ int Downloader::finish(int result, Outcome outcome) {
 
 int Downloader::download(const QString& url, const QString& localPath, int /*timeoutMs*/) {
     m_lastError.clear();
+    // A stop pending from before this call ends it after its first chunk; a stop pressed
+    // during it ends any wait for the server at once.
+    const quint64 stopsBefore = m_stopPresses;
     emit statusChanged(Connecting);
 
     platform::HttpReader::Options options;
@@ -90,10 +120,20 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
         emit statusChanged(ConnectFailed);
         return finish(0, Outcome::Failed);
     }
+    reader.setWaitHandler([this, stopsBefore] {
+        platform::pumpEvents();
+        return m_stopPresses == stopsBefore;
+    });
 
     emit statusChanged(SendingRequest);
     if (!reader.open(url)) {
         m_lastError = reader.errorString();
+        if (reader.wasInterrupted()) {
+            m_stopRequested = false;
+            emit statusChanged(Stopped);
+            emit statusChanged(Finished);
+            return finish(0, Outcome::Stopped);
+        }
         emit statusChanged(RequestFailed);
         emit statusChanged(Finished);
         return finish(0, Outcome::Failed);
@@ -104,39 +144,57 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
         reader.hasHeader("Content-Length") ? reader.header("Content-Length") : QByteArray("0");
     const int fileSize = lengthFromHeader(lengthText);
 
-    const Clock& clock = m_clock ? m_clock : Clock(&Downloader::timeOfDaySeconds);
-    const double start = roundHalfEven(clock());
+    // The start, rounded to a whole second; an injected clock is read as the time of day.
+    auto now = [this] { return m_clock ? toNanoseconds(m_clock()) : timeOfDayNanoseconds(); };
+    const qint64 startNs = divideRoundingHalfEven(now(), kNsPerSecond) * kNsPerSecond;
 
     emit statusChanged(Downloading);
 
     // The body lands in a temporary file beside the target; only a whole, successful
     // response replaces the target, so an error page or a cut transfer never overwrites
     // a good file.
-    QSaveFile local(localPath);
-    if (!local.open(QIODevice::WriteOnly)) {
-        m_lastError = QStringLiteral("cannot write %1: %2").arg(localPath, local.errorString());
+    platform::AtomicFileWriter local(localPath);
+    if (const platform::Result opened = local.open(); !opened) {
+        m_lastError = opened.message();
         reader.close();
         return finish(0, Outcome::LocalFileError);
     }
 
-    char buffer[kChunkSize];
     qint64 total = 0;
+    qint64 aheadInFile = 0; // bytes behind the total already written to the file
     bool broken = false;
     Status ending = EndOfData;
     for (;;) {
-        const qint64 got = reader.read(buffer, kChunkSize);
+        const char* chunk = nullptr;
+        const qint64 got = reader.readInPlace(&chunk, kChunkSize);
+        if (got == platform::HttpReader::Interrupted) {
+            m_stopRequested = false;
+            ending = Stopped;
+            break;
+        }
         if (got <= 0) {
             broken = got < 0;
             break;
         }
-        if (local.write(buffer, got) != got) {
-            m_lastError = QStringLiteral("cannot write %1: %2").arg(localPath, local.errorString());
-            local.cancelWriting();
-            reader.close();
-            return finish(0, Outcome::LocalFileError);
+        if (got > aheadInFile) {
+            // What has already arrived behind this chunk goes to the file with it, in one
+            // large write; the events still come per chunk, and the file counts only once
+            // it is committed whole.
+            const QByteArrayView behind = reader.unread();
+            const platform::Result written =
+                local.write(chunk + aheadInFile, got - aheadInFile + behind.size());
+            if (!written) {
+                m_lastError = written.message();
+                reader.close();
+                return finish(0, Outcome::LocalFileError);
+            }
+            aheadInFile = behind.size();
+        } else {
+            aheadInFile -= got;
         }
         total += got;
-        emit progressed(url, clampToInt(total), fileSize, speedFor(total, start, clock()));
+        emit progressed(url, clampToInt(total), fileSize,
+                        speedForNanoseconds(total, startNs, now()));
         if (m_stopRequested) {
             m_stopRequested = false;
             ending = Stopped;
@@ -152,7 +210,7 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
                        (announced < 0 || announced == total);
     Outcome outcome = Outcome::Completed;
     if (!whole) {
-        local.cancelWriting();
+        local.discard();
         outcome = ending == Stopped ? Outcome::Stopped : Outcome::Failed;
         if (outcome == Outcome::Failed) {
             if (broken)
@@ -164,16 +222,12 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
                 m_lastError =
                     QStringLiteral("body ended after %1 of %2 bytes").arg(total).arg(announced);
         }
-    }
-    // QSaveFile::commit() overlooks a short write while flushing its buffer (a full disk)
-    // and would put a cut file in place; flushing first brings that failure to light.
-    if (whole && (!local.flush() || !local.commit())) {
-        m_lastError = QStringLiteral("cannot write %1: %2").arg(localPath, local.errorString());
-        local.cancelWriting();
+    } else if (const platform::Result committed = local.commit(); !committed) {
+        m_lastError = committed.message();
         reader.close();
         return finish(0, Outcome::LocalFileError);
     }
     reader.close();
     emit statusChanged(Finished);
-    return finish(outcome == Outcome::Failed ? 0 : clampToInt(total), outcome);
+    return finish(outcome == Outcome::Completed ? clampToInt(total) : 0, outcome);
 }

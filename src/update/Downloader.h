@@ -12,6 +12,9 @@
 // each stage through statusChanged and each 512-byte chunk through progressed, and
 // yielding to the event loop after every chunk so a stop button can be pressed.
 //
+// While the server keeps it waiting (connecting, a slow head or body), it turns the event
+// loop at least every 20 ms, so the window stays responsive and a stop takes effect at once.
+//
 // Signals are emitted synchronously; connect listeners in the same thread (the default
 // connection is then direct). Any number of listeners may be connected, or none.
 //
@@ -37,7 +40,7 @@ public:
     enum class Outcome {
         None,          // no call yet
         Completed,     // target replaced with the whole body
-        Stopped,       // stop requested; target left as it was
+        Stopped,       // stop requested; target left as it was, result 0
         Failed,        // no connection, error status, broken or short body
         LocalFileError // the local file could not be written; see lastError()
     };
@@ -47,13 +50,15 @@ public:
 
     explicit Downloader(QObject* parent = nullptr);
 
-    // Returns the number of body bytes received (also when stopped early), or 0 when the
-    // download failed. timeoutMs is accepted for callers' sake; the transfer's own
-    // connect and stall time-outs bound every wait.
+    // Returns the number of bytes the target now holds when it was replaced with the whole
+    // body, else 0 (stopped, failed; lastOutcome() tells which, and an empty body that was
+    // saved whole also gives 0). timeoutMs is accepted for callers' sake; the transfer's
+    // own connect, head and stall time-outs bound every wait.
     int download(const QString& url, const QString& localPath, int timeoutMs);
 
-    // Asks the running download (or, when idle, the next one) to end after its current
-    // chunk. Returns false.
+    // Asks the running download to end: after its current chunk, or at once while it waits
+    // for the server. Pressed while idle, the next download ends after its first chunk.
+    // Returns false.
     bool stop();
 
     Outcome lastOutcome() const { return m_lastOutcome; }
@@ -81,6 +86,7 @@ private:
     int finish(int result, Outcome outcome);
 
     bool m_stopRequested = false;
+    quint64 m_stopPresses = 0;
     Clock m_clock;
     std::optional<platform::HttpReader::Options> m_options;
     Outcome m_lastOutcome = Outcome::None;

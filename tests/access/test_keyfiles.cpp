@@ -116,18 +116,81 @@ private slots:
             FileSizeLimit full(2);
             change = KeyFiles::setPassword(QStringLiteral("new"));
         }
-        QCOMPARE(change, PasswordChange::PairNotWritten);
+        QCOMPARE(change, PasswordChange::KeysNotWritten);
         QCOMPARE(pairBytes(), pair);
         QCOMPARE(KeyFiles::checkLogin(QStringLiteral("old")), LoginCheck::Ok);
+        QVERIFY(!QFile::exists(KeyFiles::pendingChangePath()));
     }
 
-    void unrestorableChangeIsReported() {
+    // The offsets file cannot be written (a folder in its place): the pair and key file
+    // already replaced are put back, so the files are as before and the outcome says so.
+    void failedChangePutsBackWhatItReplaced() {
         KeyStoreFixture fx;
         fx.keyDriveWithPair("1UGA1\r\n");
-        // A folder where the offsets file belongs: neither written nor put back.
         QVERIFY(QDir().mkpath(KeyCipher::offsetsFilePath()));
-        QCOMPARE(KeyFiles::setPassword(QStringLiteral("pw")), PasswordChange::PasswordLost);
+        QCOMPARE(KeyFiles::setPassword(QStringLiteral("pw")), PasswordChange::KeysNotWritten);
+        QCOMPARE(pairBytes(), QByteArray("1UGA1\r\n"));
+        QVERIFY(!QFile::exists(KeyCipher::keyFilePath()));
+        QVERIFY(!QFile::exists(KeyFiles::pendingChangePath()));
         QCOMPARE(KeyFiles::checkLogin(QStringLiteral("pw")), LoginCheck::Unreadable);
+    }
+
+    // What a killed change leaves is settled by the next login: finished when the drive
+    // already holds the new pair, undone while it holds the old one, left alone on a drive
+    // that belongs to neither.
+    void interruptedChangeIsSettled_data() {
+        QTest::addColumn<QString>("drivePair"); // "old", "new" or another pair line
+        QTest::addColumn<int>("keyFiles");      // how many of key and offsets hold the new set
+        QTest::addColumn<int>("settled");
+        QTest::addColumn<QString>("opens");
+        const int finished = int(KeyFiles::PendingChange::Finished);
+        const int undone = int(KeyFiles::PendingChange::Undone);
+        const int left = int(KeyFiles::PendingChange::Left);
+        QTest::newRow("journal written, nothing replaced") << "old" << 0 << undone << "old";
+        QTest::newRow("pair replaced") << "new" << 0 << finished << "new";
+        QTest::newRow("pair and key replaced") << "new" << 1 << finished << "new";
+        QTest::newRow("all replaced, journal still there") << "new" << 2 << finished << "new";
+        QTest::newRow("another drive") << "9UGA9" << 0 << left << "";
+    }
+    void interruptedChangeIsSettled() {
+        QFETCH(QString, drivePair);
+        QFETCH(int, keyFiles);
+        QFETCH(int, settled);
+        QFETCH(QString, opens);
+        KeyStoreFixture fx;
+        fx.keyDriveWithPair("1UGA1\r\n");
+        QCOMPARE(KeyFiles::setPassword(QStringLiteral("old")), PasswordChange::Done);
+        const QStringList files{KeyCipher::pairFilePath(), KeyCipher::keyFilePath(),
+                                KeyCipher::offsetsFilePath()};
+        QList<QByteArray> oldSet, newSet;
+        for (const QString& file : files)
+            oldSet << fileBytes(file);
+        QCOMPARE(KeyFiles::setPassword(QStringLiteral("new")), PasswordChange::Done);
+        for (const QString& file : files)
+            newSet << fileBytes(file);
+
+        const QByteArray pairLine = drivePair == "old"   ? oldSet[0]
+                                    : drivePair == "new" ? newSet[0]
+                                                         : drivePair.toLatin1() + "\r\n";
+        writeFileBytes(files[0], pairLine);
+        for (int i = 1; i < 3; ++i)
+            writeFileBytes(files[i], i <= keyFiles ? newSet[i] : oldSet[i]);
+        const auto line = [](const QByteArray& bytes) {
+            return QString::fromLatin1(bytes.chopped(2));
+        };
+        writeFileBytes(
+            KeyFiles::pendingChangePath(),
+            (QStringList{line(newSet[0]), line(newSet[1]), line(newSet[2]), line(oldSet[0])}.join(
+                 "\r\n") +
+             "\r\n")
+                .toLatin1());
+
+        QCOMPARE(int(KeyFiles::finishInterruptedChange()), settled);
+        QCOMPARE(QFile::exists(KeyFiles::pendingChangePath()),
+                 settled == int(KeyFiles::PendingChange::Left));
+        QCOMPARE(KeyFiles::checkLogin(QStringLiteral("old")) == LoginCheck::Ok, opens == "old");
+        QCOMPARE(KeyFiles::checkLogin(QStringLiteral("new")) == LoginCheck::Ok, opens == "new");
+        QCOMPARE(fileBytes(files[0]), pairLine); // the drive's pair is never rewritten
     }
 
     void stopFlagWithoutUsablePair() {

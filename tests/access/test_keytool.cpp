@@ -1,10 +1,12 @@
 #include "platform/AnsiText.h"
+#include "support/PlantedFifo.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -23,6 +25,7 @@ QString keytool() {
 Run runKeytool(const QStringList& arguments) {
     QProcess process;
     process.start(keytool(), arguments);
+    process.closeWriteChannel(); // without --password the tool reads one from standard input
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
         return {};
     return {process.exitCode(),
@@ -90,6 +93,142 @@ private slots:
         QCOMPARE(runKeytool(args(QStringLiteral("check"), QStringLiteral("short"))).exitCode, 1);
     }
 
+    // A pipe planted as the key file is refused at once instead of hanging the check.
+    void pipeAsKeyFileIsRefused() {
+        QCOMPARE(
+            runKeytool(args(QStringLiteral("init"), QStringLiteral("pw"), QStringLiteral("piped")))
+                .exitCode,
+            0);
+        const QString keyFile = m_dir.filePath(QStringLiteral("piped/mavo/encrypt/userkey.mv"));
+        QVERIFY(QFile::remove(keyFile));
+        PlantedFifo pipe(keyFile);
+        QVERIFY(pipe.created());
+        const Run run = runKeytool(
+            args(QStringLiteral("check"), QStringLiteral("pw"), QStringLiteral("piped")));
+        QVERIFY(!pipe.blockedReader());
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.output.contains("damaged"), qPrintable(run.output));
+    }
+
+    // A change killed at any moment leaves files that the old or the new password opens
+    // (the check, like the login, first settles what the killed change left), and the
+    // temporaries the kills left are gone after the next change. strace kills the tool at
+    // the Nth call of one system call, for every N until the change runs to its end.
+    void killedChangeOpensOldOrNew_data() {
+        QTest::addColumn<QString>("call");
+        for (const char* call : {"rename", "write", "fsync", "unlink", "openat"})
+            QTest::newRow(call) << QString::fromLatin1(call);
+    }
+    void killedChangeOpensOldOrNew() {
+        QFETCH(QString, call);
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty())
+            QSKIP("strace is not installed");
+        const QString app = QStringLiteral("kill-") + call, drive = app + QStringLiteral("-usb");
+        QVERIFY(QDir(m_dir.path()).mkpath(drive));
+        const QString oldPassword = QStringLiteral("old password");
+        const QString newPassword = QString::fromUtf8("新的密码 longer");
+        QCOMPARE(runKeytool(args(QStringLiteral("init"), oldPassword, app, drive)).exitCode, 0);
+        const QString appKeys = m_dir.filePath(app + QStringLiteral("/mavo/encrypt"));
+        const QString driveKeys = m_dir.filePath(drive + QStringLiteral("/mavo/encrypt"));
+        const QStringList files{driveKeys + "/chat.mv", appKeys + "/userkey.mv",
+                                appKeys + "/rndform.mv"};
+        QList<QByteArray> oldSet;
+        for (const QString& file : files)
+            oldSet << fileBytes(file);
+
+        int kills = 0, newOpens = 0;
+        for (int n = 1; n < 300; ++n) {
+            for (int i = 0; i < files.size(); ++i)
+                writeFileBytes(files[i], oldSet[i]);
+            QFile::remove(appKeys + "/change.mv");
+            QProcess change;
+            change.start(
+                strace,
+                QStringList{"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call, "-e",
+                            QStringLiteral("inject=%1:signal=SIGKILL:when=%2").arg(call).arg(n),
+                            keytool()} +
+                    args(QStringLiteral("init"), newPassword, app, drive));
+            QVERIFY(change.waitForFinished(30000));
+            if (change.exitStatus() == QProcess::NormalExit) {
+                QCOMPARE(change.exitCode(), 0); // the Nth call never came: the change is done
+                break;
+            }
+            ++kills;
+            const int oldCheck =
+                runKeytool(args(QStringLiteral("check"), oldPassword, app, drive)).exitCode;
+            const int newCheck =
+                runKeytool(args(QStringLiteral("check"), newPassword, app, drive)).exitCode;
+            QVERIFY2(oldCheck == 0 || newCheck == 0,
+                     qPrintable(QStringLiteral("killed at %1 #%2: old %3, new %4")
+                                    .arg(call)
+                                    .arg(n)
+                                    .arg(oldCheck)
+                                    .arg(newCheck)));
+            newOpens += newCheck == 0;
+        }
+        QVERIFY(kills > 0);
+        qInfo("%s: %d kills, the new password opened after %d of them", qPrintable(call), kills,
+              newOpens);
+
+        QCOMPARE(runKeytool(args(QStringLiteral("init"), newPassword, app, drive)).exitCode, 0);
+        QCOMPARE(runKeytool(args(QStringLiteral("check"), newPassword, app, drive)).exitCode, 0);
+        const auto left = [](const QString& folder) {
+            return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        };
+        QCOMPARE(left(appKeys), (QStringList{"rndform.mv", "userkey.mv"}));
+        QCOMPARE(left(driveKeys), QStringList{"chat.mv"});
+    }
+
+    // A change on a read-only folder (the key files' or the drive's) changes nothing, says
+    // that the old password still opens, and it does. The folder is made read-only by a
+    // bind mount in a mount namespace of the tool's own.
+    void readOnlyFolderKeepsTheOldPassword_data() {
+        QTest::addColumn<QString>("readOnly");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("key files") << "ro-app/mavo/encrypt"
+                                   << "the old password still opens";
+        QTest::newRow("key drive") << "ro-usb/mavo/encrypt"
+                                   << "cannot write the pair file";
+    }
+    void readOnlyFolderKeepsTheOldPassword() {
+        QFETCH(QString, readOnly);
+        QFETCH(QString, message);
+        const QString app = QStringLiteral("ro-app"), drive = QStringLiteral("ro-usb");
+        QVERIFY(QDir(m_dir.path()).mkpath(drive));
+        QCOMPARE(
+            runKeytool(args(QStringLiteral("init"), QStringLiteral("old"), app, drive)).exitCode,
+            0);
+        QStringList before;
+        for (const QString& file : {"ro-usb/mavo/encrypt/chat.mv", "ro-app/mavo/encrypt/userkey.mv",
+                                    "ro-app/mavo/encrypt/rndform.mv"})
+            before << QString::fromLatin1(fileBytes(m_dir.filePath(file)));
+
+        const QString folder = m_dir.filePath(readOnly);
+        QProcess change;
+        change.start(QStringLiteral("unshare"),
+                     QStringList{"-m", "sh", "-c",
+                                 "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" "
+                                 "|| exit 99; shift; exec \"$@\"",
+                                 "sh", folder, keytool()} +
+                         args(QStringLiteral("init"), QStringLiteral("new"), app, drive));
+        QVERIFY(change.waitForFinished(30000));
+        if (change.exitCode() == 99)
+            QSKIP("no read-only bind mount here");
+        const QString output = QString::fromUtf8(change.readAll() + change.readAllStandardError());
+        QCOMPARE(change.exitCode(), 2);
+        QVERIFY2(output.contains(message), qPrintable(output));
+
+        QStringList after;
+        for (const QString& file : {"ro-usb/mavo/encrypt/chat.mv", "ro-app/mavo/encrypt/userkey.mv",
+                                    "ro-app/mavo/encrypt/rndform.mv"})
+            after << QString::fromLatin1(fileBytes(m_dir.filePath(file)));
+        QCOMPARE(after, before);
+        QCOMPARE(
+            runKeytool(args(QStringLiteral("check"), QStringLiteral("old"), app, drive)).exitCode,
+            0);
+    }
+
     void eachInitDrawsAnew() {
         QSet<QByteArray> seen;
         for (int i = 0; i < 3; ++i) {
@@ -116,6 +255,8 @@ private slots:
             << args("check", "x", "noapp") << "no application folder";
         QTest::newRow("no pair file") << args("check", "x", "app", "") << "no pair file";
         QTest::newRow("no key files") << args("check", "x", "emptyapp") << "damaged";
+        QTest::newRow("empty password")
+            << args("init", "", "emptyinit") << "the password must not be empty";
     }
     void errorsExitWithTwo() {
         QFETCH(QStringList, arguments);
@@ -125,6 +266,9 @@ private slots:
         const Run run = runKeytool(arguments);
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(run.output.contains(message), qPrintable(run.output));
+        // A refused init leaves no key files behind.
+        QVERIFY(
+            !QFile::exists(m_dir.filePath(QStringLiteral("emptyinit/mavo/encrypt/userkey.mv"))));
     }
 };
 

@@ -1,11 +1,17 @@
 #include "access/ui/LoginWindow.h"
 #include "access/ui/PasswordWindow.h"
+#include "keywords/ui/HistoryWindow.h"
+#include "keywords/ui/KeywordWindow.h"
 #include "platform/Config.h"
 #include "protect/ui/ProtectionWindow.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/NoticePopup.h"
 #include "shell/ui/WindowRegistry.h"
 #include "support/HubAppFolder.h"
+#include "update/ui/AboutWindow.h"
+#include "update/ui/AnnouncementWindow.h"
+#include "update/ui/DownloadNotification.h"
+#include "update/ui/UpdateWindow.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -60,6 +66,20 @@ private slots:
             [] { return &WindowRegistry::show<PasswordWindow>(); });
         QTest::newRow("protection")
             << std::function<QWidget*()>([] { return &WindowRegistry::show<ProtectionWindow>(); });
+        QTest::newRow("keywords") << std::function<QWidget*()>(
+            [] { return &WindowRegistry::show<KeywordWindow>(); });
+        QTest::newRow("history") << std::function<QWidget*()>(
+            [] { return &WindowRegistry::show<HistoryWindow>(); });
+        QTest::newRow("update") << std::function<QWidget*()>(
+            [] { return &WindowRegistry::show<UpdateWindow>(); });
+        QTest::newRow("download notification") << std::function<QWidget*()>([] {
+            showDownloadNotification(QStringLiteral("Orvalin词库下载成功"));
+            return &WindowRegistry::get<DownloadNotification>();
+        });
+        QTest::newRow("announcement") << std::function<QWidget*()>(
+            [] { return &WindowRegistry::show<AnnouncementWindow>(); });
+        QTest::newRow("about") << std::function<QWidget*()>(
+            [] { return &WindowRegistry::show<AboutWindow>(); });
         QTest::newRow("notice") << std::function<QWidget*()>([] {
             showNotice(QStringLiteral("标题"), QStringLiteral("标题"), QStringLiteral("正文"));
             return &WindowRegistry::get<NoticePopup>();

@@ -51,6 +51,46 @@ private slots:
         const platform::TextLines read = platform::readAnsiLines(path);
         QVERIFY(read.ok);
         QCOMPARE(read.lines, lines);
+        const platform::TextLine last = platform::readLastAnsiLine(path);
+        QVERIFY(last.ok);
+        QCOMPARE(last.line, lines.isEmpty() ? QString() : lines.last());
+    }
+
+    // The last line is found from the file's end: far beyond any size read whole (a sparse
+    // file of 3 GiB), and where the window of bytes read ends inside a line or a line end.
+    void lastLineOfAnyFile_data() {
+        QTest::addColumn<qint64>("leading");
+        QTest::addColumn<QByteArray>("end");
+        QTest::addColumn<qint64>("maxLine");
+        QTest::addColumn<QString>("line");
+        const qint64 huge = qint64(3) << 30;
+        QTest::newRow("huge file")
+            << huge << QByteArray("\r\nold\r\nnew\r\n") << qint64(64) << "new";
+        QTest::newRow("huge file, no final line end")
+            << huge << QByteArray("\r\nold\r\nnew") << qint64(64) << "new";
+        QTest::newRow("line as long as the window")
+            << qint64(0) << QByteArray("x\r\n12345678\r\n") << qint64(8) << "12345678";
+        QTest::newRow("CR just outside the window")
+            << qint64(0) << QByteArray("x\r\n12345678") << qint64(8) << "12345678";
+        QTest::newRow("longer line shows its end")
+            << qint64(0) << QByteArray("x\r\n0123456789") << qint64(8) << "23456789";
+        QTest::newRow("empty last line") << huge << QByteArray("a\r\n\r\n") << qint64(64) << "";
+    }
+    void lastLineOfAnyFile() {
+        QFETCH(qint64, leading);
+        QFETCH(QByteArray, end);
+        QFETCH(qint64, maxLine);
+        QFETCH(QString, line);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("Times.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(leading)); // sparse: no disk space used
+        QVERIFY(file.seek(leading));
+        QCOMPARE(file.write(end), end.size());
+        file.close();
+        const platform::TextLine last = platform::readLastAnsiLine(file.fileName(), maxLine);
+        QVERIFY(last.ok);
+        QCOMPARE(last.line, line);
     }
 
     void unreadableDiffersFromEmpty() {

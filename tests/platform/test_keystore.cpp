@@ -1,5 +1,6 @@
 #include "platform/KeyStore.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -61,6 +62,43 @@ private slots:
         QVERIFY(!written);
         QCOMPARE(store.value("K", "Debugger"), std::optional<QByteArray>("old"));
         QCOMPARE(store.valueNames("K"), QStringList{"Debugger"});
+    }
+
+    // Links planted in the store never lead a read, a write or a deletion out of it; a link
+    // to another key is deleted as a link, leaving that key whole.
+    void linksNeverLeadOutOfTheStore() {
+        QTemporaryDir dir;
+        const QString outside = dir.filePath("outside");
+        writeFileBytes(outside + "/precious.txt", "keep me");
+        writeFileBytes(outside + "/sub/deeper.txt", "keep me too");
+        const QString root = dir.filePath("store");
+        KeyStore store(root);
+        QVERIFY(store.createKey("Ifeo\\Real"));
+        QVERIFY(store.setValue("Ifeo\\Real", "Debugger", "real"));
+        QVERIFY(QFile::link(outside, root + "/Ifeo/Pellam.exe"));
+        QVERIFY(QFile::link(root + "/Ifeo/Real", root + "/Ifeo/Alias"));
+        QVERIFY(QDir().mkpath(root + "/Ifeo/Holder"));
+        QVERIFY(QFile::link(outside, root + "/Ifeo/Holder/Escape"));
+        QVERIFY(QFile::link(outside + "/precious.txt", root + "/Ifeo/Real/Linked"));
+
+        QCOMPARE(store.subkeys("Ifeo"), (QStringList{"Alias", "Holder", "Real"}));
+        QVERIFY(!store.canOpen("Ifeo\\Pellam.exe", KeyStore::Access::Read));
+        QVERIFY(!store.deleteKey("Ifeo\\Pellam.exe"));
+        QVERIFY(!store.deleteKey("Ifeo\\pellam.EXE"));
+        QVERIFY(!store.createKey("Ifeo\\Pellam.exe\\New"));
+        QVERIFY(!store.value("Ifeo\\Real", "Linked"));
+        QVERIFY(store.setValue("Ifeo\\Real", "Linked", "replaced")); // the link, not its target
+        QCOMPARE(store.value("Ifeo\\Real", "Linked"), std::optional<QByteArray>("replaced"));
+
+        QVERIFY(store.deleteKey("Ifeo\\Holder")); // its link is no subkey, and is not followed
+        QVERIFY(store.deleteKey("Ifeo\\Alias"));
+        QCOMPARE(store.subkeys("Ifeo"), QStringList{"Real"});
+        QCOMPARE(store.value("Ifeo\\Real", "Debugger"), std::optional<QByteArray>("real"));
+
+        QCOMPARE(fileBytes(outside + "/precious.txt"), QByteArray("keep me"));
+        QCOMPARE(fileBytes(outside + "/sub/deeper.txt"), QByteArray("keep me too"));
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"precious.txt", "sub"}));
     }
 
     void deleteRefusesKeysWithSubkeys() {

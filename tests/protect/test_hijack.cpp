@@ -1,6 +1,7 @@
 #include "platform/Config.h"
 #include "platform/KeyStore.h"
 #include "protect/ComponentRepair.h"
+#include "support/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -35,33 +36,52 @@ private slots:
     void removeHijacks_data() {
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("failed"); // hijacks the removal reports as left
         QTest::newRow("all three, two of them adjacent")
             << QStringList{"halvengine.exe", "Pellam.exe", "tslrun.exe", "notepad.exe"}
-            << QStringList{"notepad.exe"};
+            << QStringList{"notepad.exe"} << QStringList{};
         QTest::newRow("others around and between")
             << QStringList{"a.exe", "halvengine.exe", "m.exe", "Pellam.exe", "z.exe"}
-            << QStringList{"a.exe", "m.exe", "z.exe"};
+            << QStringList{"a.exe", "m.exe", "z.exe"} << QStringList{};
         QTest::newRow("other letter case is not a match")
             << QStringList{"pellam.exe", "HALVENGINE.EXE", "Tslrun.exe"}
-            << QStringList{"HALVENGINE.EXE", "pellam.exe", "Tslrun.exe"};
+            << QStringList{"HALVENGINE.EXE", "pellam.exe", "Tslrun.exe"} << QStringList{};
         QTest::newRow("a key with subkeys cannot be deleted")
-            << QStringList{"Pellam.exe/Child", "tslrun.exe"} << QStringList{"Pellam.exe"};
-        QTest::newRow("nothing to remove") << QStringList{"x.exe"} << QStringList{"x.exe"};
+            << QStringList{"Pellam.exe/Child", "tslrun.exe"} << QStringList{"Pellam.exe"}
+            << QStringList{"Pellam.exe"};
+        QTest::newRow("nothing to remove")
+            << QStringList{"x.exe"} << QStringList{"x.exe"} << QStringList{};
     }
 
     void removeHijacks() {
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
+        QFETCH(QStringList, failed);
         plant(before);
-        ComponentRepair::removeHijacks();
+        QCOMPARE(ComponentRepair::removeHijacks(), failed);
         QCOMPARE(registry().subkeys(ComponentRepair::kHijackKeyPath), after);
         for (const QString& kept : after) // what is left keeps its values
             QCOMPARE(registry().value(ComponentRepair::kHijackKeyPath + "\\" + kept, "Debugger"),
                      std::optional<QByteArray>("C:\\evil.exe"));
     }
 
+    // A link planted as a hijack entry is never followed: the folder it points to keeps its
+    // files.
+    void linkedHijackLeavesItsTargetAlone() {
+        plant({"tslrun.exe"});
+        const QString outside = root->filePath("elsewhere");
+        writeFileBytes(outside + "/document.txt", "mine");
+        const QString keyFolder = registry().folderOf(ComponentRepair::kHijackKeyPath);
+        QVERIFY(QFile::link(outside, keyFolder + "/Pellam.exe"));
+
+        ComponentRepair::removeHijacks();
+
+        QCOMPARE(fileBytes(outside + "/document.txt"), QByteArray("mine"));
+        QCOMPARE(registry().subkeys(ComponentRepair::kHijackKeyPath), QStringList());
+    }
+
     void missingKeyIsPassedOver() {
-        ComponentRepair::removeHijacks(); // no store at all
+        QVERIFY(ComponentRepair::removeHijacks().isEmpty()); // no store at all
         QVERIFY(!ComponentRepair::deleteHijackKey("Pellam.exe"));
         QVERIFY(registry().subkeys(ComponentRepair::kHijackKeyPath).isEmpty());
     }

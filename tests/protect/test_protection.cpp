@@ -257,16 +257,21 @@ private slots:
         QTest::addColumn<QByteArray>("appCopy");
         QTest::addColumn<QByteArray>("keyStoreCopy");
         QTest::addColumn<QString>("headline");
+        QTest::addColumn<QString>("named"); // the copy the popup names as not written
         const QByteArray flag("116117112113\r\n");
         QTest::newRow("key-store copy blocked")
             << QByteArray("1UGA1\r\n") << "\\mavo\\encrypt\\stop.mv" << flag << QByteArray()
-            << "关闭指令已下达";
-        QTest::newRow("application copy blocked")
-            << QByteArray("1UGA1\r\n") << "\\stop.mv" << QByteArray() << flag << "关闭指令已下达";
+            << "关闭指令未能完全下达"
+            << "程序目录下mavo\\encrypt中的stop.mv";
+        QTest::newRow("application copy blocked") << QByteArray("1UGA1\r\n") << "\\stop.mv"
+                                                  << QByteArray() << flag << "关闭指令未能完全下达"
+                                                  << "写入程序目录下的stop.mv";
         QTest::newRow("damaged pair file")
-            << QByteArray("xUGAy\r\n") << "" << QByteArray() << QByteArray() << "关闭指令未能下达";
+            << QByteArray("xUGAy\r\n") << "" << QByteArray() << QByteArray() << "关闭指令未能下达"
+            << "";
         QTest::newRow("empty pair file")
-            << QByteArray() << "" << QByteArray() << QByteArray() << "关闭指令未能下达";
+            << QByteArray() << "" << QByteArray() << QByteArray() << "关闭指令未能下达"
+            << "";
     }
     void switchOffReportsWhereTheFlagWent() {
         QFETCH(QByteArray, pairFile);
@@ -285,7 +290,13 @@ private slots:
 
         QCOMPARE(app_->readFile(QStringLiteral("\\stop.mv")), appCopy);
         QCOMPARE(app_->readFile(QStringLiteral("\\mavo\\encrypt\\stop.mv")), keyStoreCopy);
-        QCOMPARE(WindowRegistry::get<NoticePopup>().headlineLabel->text(), headline);
+        QFETCH(QString, named);
+        const NoticePopup& popup = WindowRegistry::get<NoticePopup>();
+        QCOMPARE(popup.headlineLabel->text(), headline);
+        if (!named.isEmpty()) {
+            QVERIFY2(popup.bodyLabel->text().contains(named), qPrintable(popup.bodyLabel->text()));
+            QVERIFY(!popup.bodyLabel->text().contains(QStringLiteral("成功")));
+        }
         QVERIFY(boxes.shown.isEmpty());
         QVERIFY(WindowRegistry::isLoaded<MainWindow>() &&
                 !WindowRegistry::isLoaded<ProtectionWindow>());

@@ -143,6 +143,47 @@ private slots:
         QCOMPARE(QFile::exists(appFile("tslrun.exe")), states[2] != "missing");
     }
 
+    // The popup names what is still wrong instead of announcing success: a hijack entry
+    // that cannot be deleted, beside a component that could not be fetched.
+    void failedHijackRemovalIsNamed() {
+        const auto& table = ComponentRepair::components();
+        for (int i = 0; i < 2; ++i) // the auto-start component stays missing
+            writeFileBytes(platform::appPath(table[i].fileName),
+                           local(table[i].expectedSize.toLongLong()));
+        platform::KeyStore registry = platform::KeyStore::localMachine();
+        QVERIFY(registry.createKey(kIfeo + "\\halvengine.exe\\Child")); // cannot be deleted
+        QVERIFY(registry.createKey(kIfeo + "\\Pellam.exe"));
+
+        ComponentRepair::run(recordingUi());
+
+        QCOMPARE(shown.value(shown.size() - 2),
+                 QStringLiteral("popup:操作完成！|修复操作完成！|"
+                                "以下组件未能修复：自启动组件。以下映像劫持项未能清除："
+                                "halvengine.exe。请检查网络连接和注册表权限后再次运行系统修复。"));
+        QCOMPARE(registry.subkeys(kIfeo), QStringList{"halvengine.exe"});
+    }
+
+    // A repaired program can run: a replaced file keeps its permission bits, a new one is
+    // executable by its owner.
+    void repairedProgramsKeepOrGainExecution() {
+        const auto& table = ComponentRepair::components();
+        const QString engine = platform::appPath(table[0].fileName);
+        const QString sniper = platform::appPath(table[1].fileName);
+        writeFileBytes(sniper, local(10)); // wrong size: replaced
+        const auto kept = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadGroup | QFileDevice::ExeGroup;
+        QVERIFY(QFile::setPermissions(sniper, kept));
+
+        ComponentRepair::run(recordingUi());
+
+        QCOMPARE(fileBytes(engine), served(102400));
+        QVERIFY(QFileInfo(engine).permissions() & QFileDevice::ExeOwner);
+        QCOMPARE(fileBytes(sniper), served(147456));
+        QCOMPARE(QFileInfo(sniper).permissions() &
+                     ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                 kept);
+    }
+
     void fileInfoSelectors() {
         const QString path = appFile("Pellam.exe");
         writeFileBytes(path, local(1234));

@@ -7,6 +7,7 @@
 #include "shell/ui/WindowRegistry.h"
 #include "support/HttpServerProcess.h"
 #include "support/HubAppFolder.h"
+#include "support/PlantedFifo.h"
 #include "support/Recorders.h"
 
 #include <QDir>
@@ -147,6 +148,29 @@ private slots:
         QTRY_COMPARE(form.statusLabel->text(), QStringLiteral("four"));
         QVERIFY(app_->remove(QStringLiteral("\\Times.ini")));
         QTRY_COMPARE(form.statusLabel->text(), QString());
+    }
+
+    // A status file that grew for years, or a pipe planted in its place, neither blanks the
+    // line for good nor stops the window.
+    void statusLineSurvivesHostileFiles() {
+        const QString path = app_->filePath(QStringLiteral("\\Times.ini"));
+        MainWindow* form = nullptr;
+        {
+            PlantedFifo pipe(path);
+            QVERIFY(pipe.created());
+            form = &loadMainWindow();
+            QCOMPARE(form->statusLabel->text(), QString());
+            QVERIFY(!pipe.blockedReader());
+            QVERIFY(QFile::remove(path));
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(2) << 30)); // sparse
+        QVERIFY(file.seek(file.size()));
+        QVERIFY(file.write(platform::toAnsi(QStringLiteral("\r\n最新消息：已更新\r\n"))) > 0);
+        file.close();
+        form->statusTimer->setInterval(20);
+        QTRY_COMPARE(form->statusLabel->text(), QStringLiteral("最新消息：已更新"));
     }
 
     void bannerWaitsForTheAdvertisement() {

@@ -8,7 +8,8 @@
 // A real HTTP server on 127.0.0.1 (tests/support/http_server.py) for tests and
 // benchmarks: serves a fixture folder plus the misbehaving paths listed in the script
 // (/_/bytes/N, /_/nolength/N, /_/empty, /_/status/CODE, /_/redirect?to=PATH,
-// /_/cut/A/S, /_/stall/A/S, /_/slow/N?chunk=C&delay_ms=D).
+// /_/cut/A/S, /_/stall/A/S, /_/slow/N?chunk=C&delay_ms=D, /_/trickle/N?delay_ms=D,
+// /_/slowhead/LINES?delay_ms=D, /_/fakestatus, /_/length?value=V&send=N).
 class HttpServerProcess {
 public:
     HttpServerProcess() = default;

@@ -4,6 +4,7 @@
 #include "update/Downloader.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -60,6 +61,7 @@ private slots:
 
     void init() {
         target = dir.filePath(QStringLiteral("target.exe"));
+        QFile::remove(target); // a link left by an earlier test would lead the write elsewhere
         QFile f(target);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(oldContent);
@@ -92,6 +94,16 @@ private slots:
                                         << QList<int>{512, 600} << 1000 << 0 << keep;
         QTest::newRow("server stalls") << "/_/stall/1000/600" << QList<int>{1, 2, 3, 4, 0, 0, 9, 6}
                                        << QList<int>{512, 600} << 1000 << 0 << keep;
+        QTest::newRow("status-like header line on a 404")
+            << "/_/fakestatus" << QList<int>{1, 2, 3, 4, 0, 9, 6} << QList<int>{78} << 78 << 0
+            << keep;
+        // A length the body cannot be held to fails the request before anything is written.
+        QTest::newRow("length with an exponent")
+            << "/_/length?value=1e3&send=1000" << QList<int>{1, 2, 8, 6} << QList<int>{} << 0 << 0
+            << keep;
+        QTest::newRow("20-digit length, body cut")
+            << "/_/length?value=99999999999999999999&send=600" << QList<int>{1, 2, 8, 6}
+            << QList<int>{} << 0 << 0 << keep;
     }
 
     void download() {
@@ -188,7 +200,7 @@ private slots:
             if (done == 1024)
                 QCOMPARE(dl.stop(), false);
         });
-        QCOMPARE(dl.download(server.url("/_/bytes/4096"), target, 5000), 1024);
+        QCOMPARE(dl.download(server.url("/_/bytes/4096"), target, 5000), 0);
         QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4, 0, 0, 5, 6}));
         QCOMPARE(dl.lastOutcome(), Downloader::Outcome::Stopped);
         QCOMPARE(fileBytes(target), oldContent); // a partial body never replaces the file
@@ -200,12 +212,12 @@ private slots:
         Downloader dl;
         Recorder rec(dl);
         QTimer::singleShot(150, &dl, [&dl] { dl.stop(); });
-        const int got =
-            dl.download(server.url("/_/slow/20480?chunk=512&delay_ms=50"), target, 5000);
-        QVERIFY2(got > 0 && got < 20480, qPrintable(QString::number(got)));
-        QCOMPARE(got % 512, 0);
+        QCOMPARE(dl.download(server.url("/_/slow/20480?chunk=512&delay_ms=50"), target, 5000), 0);
+        QCOMPARE(dl.lastOutcome(), Downloader::Outcome::Stopped);
+        QVERIFY(!rec.downloaded.isEmpty() && rec.downloaded.last() < 20480);
+        for (int done : rec.downloaded)
+            QCOMPARE(done % 512, 0);
         QCOMPARE(rec.statuses.mid(rec.statuses.size() - 2), (QList<int>{5, 6}));
-        QCOMPARE(rec.downloaded.last(), got);
         QCOMPARE(fileBytes(target), oldContent);
     }
 
@@ -213,13 +225,67 @@ private slots:
         Downloader dl;
         Recorder rec(dl);
         QCOMPARE(dl.stop(), false);
-        QCOMPARE(dl.download(server.url("/_/bytes/1000"), target, 5000), 512);
+        QCOMPARE(dl.download(server.url("/_/bytes/1000"), target, 5000), 0);
         QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4, 0, 5, 6}));
+        QCOMPARE(rec.downloaded, QList<int>{512});
+        QCOMPARE(dl.lastOutcome(), Downloader::Outcome::Stopped);
+        QCOMPARE(fileBytes(target), oldContent);
 
         rec.statuses.clear();
         QCOMPARE(dl.download(server.url("/_/bytes/1000"), target, 5000), 1000); // stop consumed
         QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4, 0, 0, 9, 6}));
         QCOMPARE(fileBytes(target), pattern(1000));
+    }
+
+    // A server trickling its body (a byte every 100 ms: 51 s for the first chunk) or its
+    // head: the window must keep turning meanwhile, and a stop must end the wait at once.
+    void stopWhileTheServerTricklesEndsTheWait_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QList<int>>("events");
+        QTest::newRow("body") << "/_/trickle/1000?delay_ms=100" << QList<int>{1, 2, 3, 4, 5, 6};
+        QTest::newRow("head") << "/_/slowhead/200?delay_ms=100" << QList<int>{1, 2, 5, 6};
+    }
+
+    void stopWhileTheServerTricklesEndsTheWait() {
+        QFETCH(QString, path);
+        QFETCH(QList<int>, events);
+        Downloader dl;
+        Recorder rec(dl);
+        QElapsedTimer clock;
+        qint64 lastTick = 0, longestGap = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+            lastTick = clock.elapsed();
+        });
+        ticker.start(10);
+        QTimer::singleShot(300, &dl, [&dl] { dl.stop(); });
+        clock.start();
+        QCOMPARE(dl.download(server.url(path), target, 5000), 0);
+        const qint64 took = clock.elapsed();
+        QVERIFY2(took < 2000, qPrintable(QString::number(took)));
+        QVERIFY2(longestGap < 250, qPrintable(QString::number(longestGap)));
+        QCOMPARE(rec.statuses, events);
+        QCOMPARE(dl.lastOutcome(), Downloader::Outcome::Stopped);
+        QCOMPARE(fileBytes(target), oldContent);
+        QVERIFY2(strayFiles().isEmpty(), qPrintable(strayFiles().join(' ')));
+    }
+
+    // The target name is replaced, link or not: a link planted there does not lead the
+    // download into the file it points to.
+    void linkAtTheTargetIsReplacedNotWrittenThrough() {
+        QTemporaryDir elsewhere;
+        const QString victim = elsewhere.filePath(QStringLiteral("victim"));
+        writeFileBytes(victim, "keep me");
+        QFile::remove(target);
+        QVERIFY(QFile::link(victim, target));
+
+        Downloader dl;
+        QCOMPARE(dl.download(server.url("/_/bytes/1000"), target, 5000), 1000);
+        QVERIFY(!QFileInfo(target).isSymLink());
+        QCOMPARE(fileBytes(target), pattern(1000));
+        QCOMPARE(fileBytes(victim), QByteArray("keep me"));
+        QVERIFY2(strayFiles().isEmpty(), qPrintable(strayFiles().join(' ')));
     }
 
     void unwritableLocalFileIsAnErrorAndClosesEverything() {

@@ -501,3 +501,78 @@ QImage drawStatusStrip() {
     p.drawText(QRectF(7, 5, 14, 14), Qt::AlignCenter, QStringLiteral("i"));
     return image;
 }
+
+QImage drawAppIcon(int size) {
+    QImage image = canvas(size, size, true);
+    QPainter p(&image);
+    prepare(p);
+    // The safe shield of the status picture, filling the square with a small margin.
+    const double margin = std::max(1.0, size / 16.0);
+    const double height = size - 2 * margin;
+    const double width = height * 50.0 / 60.0;
+    const QRectF shield((size - width) / 2, margin, width, height);
+    drawShield(p, shield, QColor(0xa5, 0xf0, 0xb8), QColor(0x2e, 0xb8, 0x62));
+    const double mark = width * 34.0 / 50.0;
+    drawCheck(
+        p, QRectF(shield.center().x() - mark / 2, shield.top() + height * 11.0 / 60.0, mark, mark),
+        Qt::white, std::max(1.5, width * 5.5 / 50.0));
+    return image;
+}
+
+QImage drawNotification() {
+    // A green frame with a title strip across the top, around a white field; the window
+    // writes its two texts onto the strip and the field.
+    QImage image(120, 112, QImage::Format_RGB32);
+    QPainter p(&image);
+    prepare(p);
+    QLinearGradient frame(0, 0, 0, 112);
+    frame.setColorAt(0, QColor(0x3c, 0xb3, 0x5c));
+    frame.setColorAt(1, QColor(0x1e, 0x7a, 0x3a));
+    p.fillRect(image.rect(), frame);
+    QLinearGradient strip(0, 0, 0, 32);
+    strip.setColorAt(0, QColor(0x6f, 0xd3, 0x86));
+    strip.setColorAt(1, QColor(0x2e, 0x9d, 0x4e));
+    p.fillRect(QRect(3, 3, 114, 30), strip);
+    p.setPen(QColor(255, 255, 255, 90));
+    p.drawLine(4, 4, 115, 4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 60));
+    p.drawEllipse(QPointF(104, 18), 9, 9);
+    p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    drawCheck(p, QRectF(96, 10, 16, 16), Qt::white, 2.2);
+    p.fillRect(QRect(4, 36, 112, 72), Qt::white);
+    p.setPen(QColor(0x1e, 0x7a, 0x3a, 70));
+    p.drawRect(QRect(4, 36, 111, 71));
+    return image;
+}
+
+QImage drawAbout() {
+    // Room for white text on the right half: the version at (224, 80), the credits below it
+    // and the web site link along the bottom.
+    QImage image = canvas(400, 230);
+    QPainter p(&image);
+    prepare(p);
+    QLinearGradient back(0, 0, 400, 230);
+    back.setColorAt(0, QColor(0x1a, 0x5f, 0xa8));
+    back.setColorAt(0.6, QColor(0x12, 0x7a, 0x8c));
+    back.setColorAt(1, QColor(0x1b, 0x9e, 0x5a));
+    p.fillRect(image.rect(), back);
+    softCircles(p, {QRectF(250, -90, 220, 220), QRectF(-60, 120, 180, 180)}, 40);
+    p.setPen(QPen(QColor(255, 255, 255, 18), 16));
+    for (int x = 180; x < 520; x += 46)
+        p.drawLine(x, 250, x + 90, -20);
+
+    drawShield(p, QRectF(40, 46, 92, 112), QColor(0xa5, 0xf0, 0xb8), QColor(0x2e, 0xb8, 0x62));
+    drawCheck(p, QRectF(56, 68, 60, 60), Qt::white, 8);
+    const QColor shadow(0, 0, 0, 80);
+    drawTextWithShadow(p, QPointF(160, 48), QStringLiteral("Orvalin"), cjkFont(34, true), Qt::white,
+                       shadow);
+    drawTextWithShadow(p, QPointF(162, 68), QStringLiteral("家庭绿色上网"), cjkFont(13),
+                       QColor(255, 255, 255, 220), shadow);
+    drawTextWithShadow(p, QPointF(190, 91), QStringLiteral("版本"), cjkFont(11),
+                       QColor(255, 255, 255, 200), shadow);
+    p.setPen(QColor(255, 255, 255, 70));
+    p.drawLine(QPointF(160, 146), QPointF(384, 146));
+    return image;
+}

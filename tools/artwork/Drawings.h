@@ -18,3 +18,10 @@ QImage drawMenuComplaint();
 QImage drawMenuPassword();
 QImage drawMenuRepair();
 QImage drawStatusStrip(); // 484 x 24
+
+// The program's icon, a square of size x size pixels (menus and launchers).
+QImage drawAppIcon(int size);
+
+// Pictures built into the update windows.
+QImage drawNotification(); // 120 x 112
+QImage drawAbout();        // 400 x 230

@@ -1,6 +1,7 @@
 // Draws the program's pictures from code, so every build produces the same files:
 //   <out>/imgs/    pictures that live in the application folder (banners, status pictures)
 //   <out>/design/  pictures built into the windows (large buttons, menu items, status strip)
+//   <out>/icons/   the program's icon in the usual sizes of an icon theme (<N>x<N>/orvalin.png)
 #include "Drawings.h"
 #include "GifWriter.h"
 
@@ -11,6 +12,8 @@
 #include <QTextStream>
 
 namespace {
+
+const int appIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 bool saveImage(const QImage& image, const QString& path) {
     if (path.endsWith(QStringLiteral(".gif")))
@@ -53,12 +56,22 @@ int main(int argc, char** argv) {
         {"design/menu_password.png", drawMenuPassword},
         {"design/menu_repair.png", drawMenuRepair},
         {"design/status_strip.png", drawStatusStrip},
+        {"design/notification.png", drawNotification},
+        {"design/about.png", drawAbout},
     };
     int failures = 0;
     for (const auto& picture : pictures) {
         const QString path = out + QLatin1Char('/') + QLatin1String(picture.path);
         if (!saveImage(picture.draw(), path)) {
             QTextStream(stderr) << "cannot write " << path << "\n";
+            ++failures;
+        }
+    }
+    for (const int size : appIconSizes) {
+        const QString folder = out + QStringLiteral("/icons/%1x%1").arg(size);
+        QDir().mkpath(folder);
+        if (!saveImage(drawAppIcon(size), folder + QStringLiteral("/orvalin.png"))) {
+            QTextStream(stderr) << "cannot write the " << size << " pixel icon\n";
             ++failures;
         }
     }

@@ -6,6 +6,9 @@
 #include "access/KeyFiles.h"
 #include "platform/AppDir.h"
 #include "platform/DriveTable.h"
+#include "platform/InstallLayout.h"
+
+#include "PasswordPrompt.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -30,6 +33,9 @@ void mapKeyDrive(const QString& root) {
 }
 
 int init(const QString& password) {
+    // The login refuses an empty box, so key files for an empty password could never open.
+    if (password.isEmpty())
+        return fail(QStringLiteral("the password must not be empty"));
     if (!KeyCipher::findKeyDrive())
         return fail(QStringLiteral("the drive root is not usable"));
     switch (KeyFiles::setPassword(password)) {
@@ -41,8 +47,12 @@ int init(const QString& password) {
     case KeyFiles::PasswordChange::PairNotWritten:
         return fail(QStringLiteral("cannot write the pair file %1").arg(KeyCipher::pairFilePath()));
     case KeyFiles::PasswordChange::KeysNotWritten:
+        return fail(QStringLiteral("cannot write the key files under %1; the old password "
+                                   "still opens")
+                        .arg(QFileInfo(KeyCipher::keyFilePath()).path()));
     case KeyFiles::PasswordChange::PasswordLost:
-        return fail(QStringLiteral("cannot write the key files under %1")
+        return fail(QStringLiteral("cannot write the key files under %1; no password opens "
+                                   "them now, run init again")
                         .arg(QFileInfo(KeyCipher::keyFilePath()).path()));
     }
     return Usage;
@@ -77,18 +87,41 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("orvalin-keytool"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "init: draw a new pair onto the key drive and store the enciphered password.\n"
-        "check: exit 0 when the password is accepted, 1 when it is not, 2 on errors."));
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Creates and checks the key files of Orvalin. The password is bound to two folders:\n"
+            "\n"
+            "  the key drive     a USB stick kept by the parent; give the folder where it is\n"
+            "                    mounted (for example /media/parent/STICK) with --drive-root.\n"
+            "                    It receives mavo/encrypt/chat.mv. Orvalin asks for this stick\n"
+            "                    when the password is set and when monitoring is switched off.\n"
+            "  the application   the program's own folder, holding orvalin.ini, the skin and the\n"
+            "  folder            pictures (--app-dir; default %1 when the program is\n"
+            "                    installed, the folder of this tool otherwise). It receives\n"
+            "                    mavo/encrypt/userkey.mv and rndform.mv, the enciphered password.\n"
+            "\n"
+            "Commands:\n"
+            "  init    draw a new pair onto the key drive and store the enciphered password;\n"
+            "          run it once before the first start of Orvalin (as an administrator when\n"
+            "          the application folder is the system one).\n"
+            "  check   exit 0 when the password is accepted, 1 when it is not, 2 on errors.\n"
+            "\n"
+            "Without --password the password is asked for (twice for init), or read as one line\n"
+            "from standard input when that is not a terminal.\n"
+            "\n"
+            "Example: sudo orvalin-keytool init --drive-root /media/parent/STICK")
+            .arg(platform::installedAppDir()));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init or check"));
-    const QCommandLineOption appDir(QStringLiteral("app-dir"), QStringLiteral("application folder"),
+    const QCommandLineOption appDir(QStringLiteral("app-dir"),
+                                    QStringLiteral("application folder (see above)"),
                                     QStringLiteral("DIR"));
     const QCommandLineOption driveRoot(QStringLiteral("drive-root"),
                                        QStringLiteral("folder of the key drive"),
                                        QStringLiteral("PATH"));
     const QCommandLineOption password(
-        QStringLiteral("password"), QStringLiteral("the password (UTF-8)"), QStringLiteral("TEXT"));
+        QStringLiteral("password"),
+        QStringLiteral("the password (UTF-8); asked for when not given"), QStringLiteral("TEXT"));
     parser.addOptions({appDir, driveRoot, password});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
@@ -101,12 +134,13 @@ int main(int argc, char* argv[]) {
     if (positional.size() != 1 ||
         (positional[0] != QLatin1String("init") && positional[0] != QLatin1String("check")))
         return fail(QStringLiteral("give one command, init or check (see --help)"));
-    for (const QCommandLineOption& option : {appDir, driveRoot, password})
-        if (!parser.isSet(option))
-            return fail(QStringLiteral("--%1 is required").arg(option.names().first()));
+    if (!parser.isSet(driveRoot))
+        return fail(QStringLiteral("--drive-root is required"));
     const bool initialising = positional[0] == QLatin1String("init");
 
-    const QString app = parser.value(appDir);
+    const QString app = parser.isSet(appDir)
+                            ? parser.value(appDir)
+                            : platform::defaultAppDir(QCoreApplication::applicationDirPath());
     const QString drive = parser.value(driveRoot);
     if (initialising && !QDir().mkpath(app))
         return fail(QStringLiteral("cannot create the application folder %1").arg(app));
@@ -116,6 +150,15 @@ int main(int argc, char* argv[]) {
         return fail(QStringLiteral("no drive folder %1").arg(drive));
 
     platform::setAppDir(app);
+    platform::shareNewFilesWithFolderGroup(app);
     mapKeyDrive(QDir(drive).absolutePath());
-    return initialising ? init(parser.value(password)) : check(parser.value(password));
+    QString text = parser.value(password);
+    if (!parser.isSet(password)) {
+        QString problem;
+        const std::optional<QString> entered = readPassword(initialising, problem);
+        if (!entered)
+            return fail(problem);
+        text = *entered;
+    }
+    return initialising ? init(text) : check(text);
 }

@@ -1,6 +1,7 @@
 #include "protect/ui/ProtectionWindow.h"
 
 #include "access/AccessMessages.h"
+#include "access/KeyCipher.h"
 #include "access/KeyFiles.h"
 #include "platform/AnsiText.h"
 #include "platform/AppDir.h"
@@ -119,18 +120,27 @@ void ProtectionWindow::switchOff() {
         break;
     }
 
-    // From here a failing step is skipped; only a flag written nowhere is reported as such.
+    // From here a failing step is skipped and the other copy still tried. The engine may
+    // look at either copy, so only both written is a success; a missing one is named.
     const KeyFiles::StopFlags flags = KeyFiles::writeStopFlags();
-    if (!flags.noneWritten())
+    if (flags.allWritten())
         showNotice(
             QString(), QStringLiteral("关闭指令已下达"),
             QStringLiteral("尊敬的用户：") + kCrLf +
                 QStringLiteral("关闭Orvalin监控组件的指令已经成功下达，请您重新启动您的计算机。"));
-    else
+    else if (flags.noneWritten())
         showNotice(QString(), QStringLiteral("关闭指令未能下达"),
                    QStringLiteral("尊敬的用户：") + kCrLf +
                        QStringLiteral("关闭Orvalin监控组件的指令未能写入，监控仍在运行。"
                                       "请确认USB设备中的密钥文件完好后重试。"));
+    else
+        showNotice(QString(), QStringLiteral("关闭指令未能完全下达"),
+                   QStringLiteral("尊敬的用户：") + kCrLf +
+                       QStringLiteral("关闭Orvalin监控组件的指令未能写入%1，监控可能仍在运行。"
+                                      "请确认该文件可以写入后重试。")
+                           .arg(flags.appCopyWritten
+                                    ? QStringLiteral("程序目录下mavo\\encrypt中的stop.mv")
+                                    : QStringLiteral("程序目录下的stop.mv")));
     backToMainWindow();
 }
 

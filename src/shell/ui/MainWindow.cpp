@@ -7,6 +7,7 @@
 #include "platform/FileAttributes.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/RegularFile.h"
 #include "platform/ui/UrlOpener.h"
 #include "shell/Twips.h"
 #include "shell/ui/StartupWindow.h"
@@ -24,9 +25,8 @@ const QString kLovePicture = QStringLiteral("\\imgs\\love.gif");
 const QString kPagePath = QStringLiteral("/tessal/view.htm");
 const QString kComplaintPath = QStringLiteral("/tousu");
 const QString kUninstaller = QStringLiteral("\\uguide.exe");
-
-// A status file is a short text; a huge one is not read into the window.
-constexpr qint64 kMaxStatusFileBytes = 1024 * 1024;
+// A banner picture is a few kilobytes; a file far larger is not one.
+constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
 
 QPixmap designPicture(const QString& name) {
     return QPixmap(QStringLiteral(":/artwork/") + name);
@@ -204,17 +204,19 @@ void MainWindow::setMenuPictures() {
 
 void MainWindow::showStatusLine() {
     // A missing or unreadable file shows an empty line until the file can be read again.
-    const platform::TextLines text =
-        platform::readAnsiLines(platform::appPath(kStatusFile), kMaxStatusFileBytes);
-    statusLabel->setText(text.ok && !text.lines.isEmpty() ? text.lines.last() : QString());
+    // The file grows for months; only its end is read.
+    const platform::TextLine last = platform::readLastAnsiLine(platform::appPath(kStatusFile));
+    statusLabel->setText(last.ok ? last.line : QString());
 }
 
 bool MainWindow::showBannerPicture(const QString& relativeName) {
     const QString path = platform::appPath(relativeName);
     if (!platform::fileExists(path))
         return false;
+    // Read as bytes first: the picture reader would wait for ever on a pipe put in its place.
+    const platform::FileBytes bytes = platform::readRegularFile(path, kMaxPictureBytes);
     QPixmap picture;
-    if (picture.load(path))
+    if (bytes.ok && picture.loadFromData(bytes.bytes))
         bannerLabel->setPixmap(picture);
     return true;
 }

@@ -85,6 +85,21 @@ void NoticePopup::setTexts(const QString& title, const QString& headline, const 
         titleLabel->setText(title);
     headlineLabel->setText(headline);
     bodyLabel->setText(body);
+    fitBodyText();
+}
+
+void NoticePopup::fitBodyText() {
+    // A body that names several failures is longer than the box; a smaller type keeps all of
+    // it readable instead of cutting its end off under the closing hint.
+    QFont font = this->font();
+    constexpr qreal kSmallestPointSize = 6.5;
+    while (font.pointSizeF() > kSmallestPointSize) {
+        bodyLabel->setFont(font);
+        if (bodyLabel->heightForWidth(bodyLabel->width()) <= bodyLabel->height())
+            return;
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    bodyLabel->setFont(font);
 }
 
 void showNotice(const QString& title, const QString& headline, const QString& body) {

@@ -25,6 +25,9 @@ public:
 private slots:
     void onCloseTimer();
 
+private:
+    void fitBodyText();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

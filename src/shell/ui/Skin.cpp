@@ -1,6 +1,7 @@
 #include "shell/ui/Skin.h"
 
 #include "platform/AppDir.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,11 +74,10 @@ bool Skin::looksWellFormed(const QString& sheet) {
 
 bool Skin::load(const QString& path) {
     m_sheet.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxSkinBytes)
+    const platform::FileBytes read = platform::readRegularFile(path, maxSkinBytes);
+    if (!read.ok)
         return false;
-    const QByteArray bytes = file.readAll();
-    const QString sheet = QString::fromUtf8(bytes);
+    const QString sheet = QString::fromUtf8(read.bytes);
     if (sheet.trimmed().isEmpty() || sheet.contains(QChar::ReplacementCharacter) ||
         !looksWellFormed(sheet))
         return false;

@@ -1,0 +1,33 @@
+// The GBK line reader, on bytes and on a file with and without a size limit, and the last
+// line read from the file's end.
+
+#include "support/FuzzInput.h"
+
+#include "platform/AnsiText.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QStringList lines = platform::splitAnsiLines(bytes);
+    for (const QString& line : lines) {
+        if (line.contains(QLatin1Char('\r')))
+            fuzz::fail("a line holds a CR");
+        for (const QChar c : line.left(64))
+            (void)platform::charCode(c);
+    }
+
+    const QString path = fuzz::scratchFolder() + QStringLiteral("/text.ini");
+    fuzz::writeFile(path, bytes);
+    const platform::TextLines whole = platform::readAnsiLines(path);
+    if (!whole.ok || whole.lines != lines)
+        fuzz::fail("the file reads otherwise than its bytes");
+    const platform::TextLine last = platform::readLastAnsiLine(path);
+    if (!last.ok || last.line != (lines.isEmpty() ? QString() : lines.last()))
+        fuzz::fail("the last line read from the end differs");
+    if (!platform::readLastAnsiLine(path, 5).ok)
+        fuzz::fail("a long last line is not read");
+    const qint64 limit = 16;
+    const platform::TextLines limited = platform::readAnsiLines(path, limit);
+    if (limited.ok != (bytes.size() <= limit))
+        fuzz::fail("the size limit was not kept");
+    return 0;
+}

@@ -1,0 +1,169 @@
+#include "keywords/KeywordReport.h"
+
+#include "keywords/Background.h"
+#include "platform/Config.h"
+
+#include <QRandomGenerator>
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+// Addresses come from a hand-edited file and go into headers and SMTP commands: a line break
+// or angle bracket would let them carry extra ones.
+bool isPlainAddress(const QString& address) {
+    if (address.isEmpty())
+        return false;
+    for (QChar c : address)
+        if (c.unicode() < 0x21 || c == u'<' || c == u'>' || c == u',' || c.unicode() == 0x7f)
+            return false;
+    return true;
+}
+
+QByteArray base64Lines(const QByteArray& data) {
+    const QByteArray encoded = data.toBase64();
+    QByteArray lines;
+    for (qsizetype at = 0; at < encoded.size(); at += 76)
+        lines += encoded.mid(at, 76) + "\r\n";
+    return lines;
+}
+
+struct Upload {
+    QByteArray data;
+    qsizetype sent = 0;
+};
+
+size_t readUpload(char* buffer, size_t size, size_t count, void* user) {
+    auto* upload = static_cast<Upload*>(user);
+    const size_t left = size_t(upload->data.size() - upload->sent);
+    const size_t n = std::min(left, size * count);
+    memcpy(buffer, upload->data.constData() + upload->sent, n);
+    upload->sent += qsizetype(n);
+    return n;
+}
+
+struct CurlDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+} // namespace
+
+KeywordReport::Account KeywordReport::Account::fromConfig() {
+    const platform::Config& config = platform::config();
+    Account account;
+    account.server = config.mailServer;
+    account.port = config.mailPort;
+    account.from = config.mailFrom;
+    account.to = config.mailTo;
+    account.password = config.mailPassword;
+    account.caFile = config.mailCaFile;
+    account.timeoutMs = config.networkTimeoutMs;
+    return account;
+}
+
+QString KeywordReport::Account::accountName() const {
+    const qsizetype at = from.indexOf(u'@');
+    return at < 0 ? from : from.left(at);
+}
+
+QByteArray KeywordReport::message(const Account& account, const QString& keyword,
+                                  const QDateTime& date, const QByteArray& messageId) {
+    QByteArray text;
+    text += "Date: " + date.toString(Qt::RFC2822Date).toLatin1() + "\r\n";
+    text += "From: " + account.from.toUtf8() + "\r\n";
+    text += "To: " + account.to.toUtf8() + "\r\n";
+    text += "Subject: =?UTF-8?B?" + subject().toUtf8().toBase64() + "?=\r\n";
+    text += "Message-ID: <" + messageId + ">\r\n";
+    text += "MIME-Version: 1.0\r\n";
+    text += "Content-Type: text/plain; charset=UTF-8\r\n";
+    text += "Content-Transfer-Encoding: base64\r\n";
+    text += "\r\n";
+    text += base64Lines(keyword.toUtf8());
+    return text;
+}
+
+platform::Result KeywordReport::send(const Account& account, const QString& keyword) {
+    using platform::Result;
+    if (!isPlainAddress(account.from))
+        return Result::failure(
+            QStringLiteral("the sender \"%1\" is not a mail address").arg(account.from));
+    if (!isPlainAddress(account.to))
+        return Result::failure(
+            QStringLiteral("the recipient \"%1\" is not a mail address").arg(account.to));
+    if (account.server.isEmpty())
+        return Result::failure(QStringLiteral("no mail server is configured"));
+
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl)
+        return Result::failure(QStringLiteral("cannot set up the mail transfer"));
+
+    const qsizetype at = account.from.lastIndexOf(u'@');
+    const QString domain = at < 0 ? QString() : account.from.mid(at + 1);
+    const QByteArray messageId =
+        QByteArray::number(QRandomGenerator::system()->generate64(), 16) + "." +
+        QByteArray::number(QDateTime::currentMSecsSinceEpoch(), 16) + "@" +
+        (domain.isEmpty() ? QByteArray("orvalin.invalid") : domain.toUtf8());
+    Upload upload{message(account, keyword, QDateTime::currentDateTimeUtc(), messageId)};
+
+    const QByteArray url =
+        "smtp://" + account.server.toUtf8() + ":" + QByteArray::number(account.port);
+    const QByteArray user = account.accountName().toUtf8();
+    const QByteArray password = account.password.toUtf8();
+    const QByteArray from = "<" + account.from.toUtf8() + ">";
+    const QByteArray to = "<" + account.to.toUtf8() + ">";
+    const QByteArray caFile = account.caFile.toLocal8Bit();
+    std::unique_ptr<curl_slist, SlistDeleter> recipients(
+        curl_slist_append(nullptr, to.constData()));
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
+    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
+    curl_easy_setopt(c, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    // TLS whenever the server offers it; a certificate that does not check out ends the send
+    // rather than falling back to plain text.
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(account.timeoutMs));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(account.timeoutMs));
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+
+    const CURLcode code = curl_easy_perform(c);
+    if (code == CURLE_OK)
+        return Result::success();
+    const QString why =
+        errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(code));
+    return Result::failure(QStringLiteral("mail to %1 not sent: %2").arg(account.to, why));
+}
+
+void KeywordReport::sendInBackground(const QString& keyword) {
+    const Account account = Account::fromConfig();
+    ++m_pending;
+    runInBackground<platform::Result>(
+        this, [account, keyword] { return send(account, keyword); },
+        [this, keyword](platform::Result result) {
+            deliver(keyword, result.ok(), result.message());
+        });
+}
+
+void KeywordReport::deliver(const QString& keyword, bool sent, const QString& error) {
+    --m_pending;
+    emit finished(keyword, sent, error);
+}

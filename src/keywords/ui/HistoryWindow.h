@@ -1,0 +1,52 @@
+#pragma once
+
+#include "keywords/HistoryFile.h"
+#include "shell/ui/AppWindow.h"
+#include "shell/ui/Skin.h"
+#include "shell/ui/WindowRegistry.h"
+
+#include <QListView>
+#include <QPushButton>
+#include <QStringListModel>
+
+#include <memory>
+
+// What the filter has intercepted, from "\jl.wvh": single records or all of them can be
+// deleted. Reading and rewriting run off the window's thread, so a history of a million
+// records never freezes it.
+class HistoryWindow : public AppWindow {
+    Q_OBJECT
+public:
+    HistoryWindow();
+
+    QListView* recordList;
+    QStringListModel* records;
+    QPushButton* deleteAllButton;
+    QPushButton* deleteSelectedButton;
+    QPushButton* backButton;
+    Skin skin;
+
+    void onLoad() override;
+
+    // True while the file is being read or rewritten; the delete buttons wait for it.
+    bool isBusy() const { return m_busy != nullptr; }
+
+public slots:
+    void onDeleteAllClicked();
+    void onDeleteSelectedClicked();
+    void onBackClicked();
+
+signals:
+    // The list shows the file again after a load or a rewrite (successful or not).
+    void settled();
+
+private:
+    void startBusy();
+    void endBusy();
+    void showLoaded(const QStringList& loaded);
+    struct Change; // what a deletion did to the file, as the list must follow it
+    void removeRecords(const QStringList& deleted, int selectedRow);
+    void showChange(const Change& change, int selectedRow);
+
+    std::unique_ptr<WindowRegistry::LongOperation> m_busy;
+};

@@ -1,0 +1,108 @@
+#include "update/UpdateProcedure.h"
+
+#include "platform/AppDir.h"
+#include "platform/ProcessLauncher.h"
+#include "update/Downloader.h"
+#include "update/UpdateTexts.h"
+#include "update/VersionList.h"
+
+#include <QFile>
+
+namespace {
+
+// Every transfer of the update passes this; the downloader's own time-outs bound it.
+constexpr int kTimeoutMs = 5000;
+
+} // namespace
+
+UpdateProcedure::UpdateProcedure(Downloader& downloader, UpdateView& view)
+    : m_downloader(downloader), m_view(view),
+      m_addresses(UpdateAddresses::fromConfig(platform::config())) {}
+
+bool UpdateProcedure::run(const QString& installedProgram, const QString& installedDatabase) {
+    // The downloader yields to the event loop, where "start" may be pressed again; a second
+    // run nested inside the first would interleave two runs on one downloader.
+    if (m_running)
+        return false;
+    m_running = true;
+    m_cancelled = false;
+    runSteps(installedProgram, installedDatabase);
+    m_running = false;
+    return true;
+}
+
+void UpdateProcedure::cancel() {
+    if (!m_running)
+        return;
+    m_cancelled = true;
+    m_downloader.stop();
+}
+
+void UpdateProcedure::runSteps(const QString& installedProgram, const QString& installedDatabase) {
+    if (fetch(m_addresses.importantList, importantListFile()))
+        m_view.announce(QStringLiteral("下载重大更新列表完成"));
+    if (m_cancelled)
+        return;
+
+    const QString important = VersionList::read(importantListFile());
+    m_view.setImportantUpdate(important);
+    if (!important.isEmpty()) {
+        m_view.showImportantUpdate(important);
+        // The package is kept for the user; it is not started.
+        if (fetch(m_addresses.setupPackage, setupPackageFile()))
+            m_view.announce(QStringLiteral("Orvalin安装包下载完成"));
+        if (m_cancelled)
+            return;
+    }
+
+    m_view.setStatusLine(UpdateTexts::listsDownloading());
+    if (fetch(m_addresses.keywordList, keywordListFile()))
+        m_view.announce(QStringLiteral("关键词列表更新信息下载成功"));
+    if (m_cancelled)
+        return;
+    if (fetch(m_addresses.programList, programListFile()))
+        m_view.announce(QStringLiteral("Orvalin服务器版本获取成功"));
+    if (m_cancelled)
+        return;
+    m_view.setStatusLine(UpdateTexts::listsDownloaded());
+
+    // A list whose transfer failed this time is read as an earlier run left it.
+    const QString serverProgram = VersionList::read(programListFile());
+    m_view.setServerProgramVersion(serverProgram);
+    const QString serverDatabase = VersionList::read(keywordListFile());
+    m_view.setServerDatabaseVersion(serverDatabase);
+
+    if (VersionList::isNewer(serverProgram, installedProgram)) {
+        m_view.setStatusLine(UpdateTexts::mainProgramDownloading());
+        fetchAndStart(m_addresses.mainProgram, mainProgramFile(),
+                      QStringLiteral("Orvalin主程序下载成功"));
+        if (m_cancelled)
+            return;
+    }
+    if (VersionList::isNewer(serverDatabase, installedDatabase)) {
+        m_view.setStatusLine(UpdateTexts::databaseDownloading());
+        fetchAndStart(m_addresses.databaseInstaller, databaseInstallerFile(),
+                      QStringLiteral("Orvalin词库下载成功"));
+    }
+}
+
+bool UpdateProcedure::fetch(const QString& url, const QString& relativeName) {
+    if (m_cancelled)
+        return false;
+    const int received = m_downloader.download(url, platform::appPath(relativeName), kTimeoutMs);
+    return received > 0 && m_downloader.lastOutcome() == Downloader::Outcome::Completed &&
+           !m_cancelled;
+}
+
+void UpdateProcedure::fetchAndStart(const QString& url, const QString& relativeName,
+                                    const QString& message) {
+    if (!fetch(url, relativeName))
+        return;
+    m_view.announce(message);
+    // A downloaded file carries no run permission; the program is run from where it was
+    // written, by its owner. A program that will not start is skipped silently.
+    const QString path = platform::appPath(relativeName);
+    QFile program(path);
+    program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+    platform::startProgram(path, {}, platform::WindowStyle::MinimizedFocus);
+}

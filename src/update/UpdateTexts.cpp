@@ -1,0 +1,87 @@
+#include "update/UpdateTexts.h"
+
+#include <cmath>
+
+namespace UpdateTexts {
+
+QString statusLine(int status) {
+    QString text;
+    switch (status) {
+    case 1:
+        text = QStringLiteral("连接服务器...");
+        break;
+    case 2:
+        text = QStringLiteral("发送请求...");
+        break;
+    case 3:
+        text = QStringLiteral("获取远程文件信息...");
+        break;
+    case 4:
+        text = QStringLiteral("下载数据...");
+        break;
+    case 5:
+        text = QStringLiteral("停止下载");
+        break;
+    case 6:
+        text = QStringLiteral("下载完成");
+        break;
+    case 7:
+        text = QStringLiteral("连接服务器失败");
+        break;
+    case 8:
+        text = QStringLiteral("发送请求失败");
+        break;
+    case 9:
+        text = QStringLiteral("连接服务器");
+        break;
+    default:
+        text = QStringLiteral("更新被中止");
+        break;
+    }
+    return QStringLiteral("连接状态： ") + text;
+}
+
+QString shortestDecimal(double value) {
+    // 'g' drops trailing zeros and switches to an exponent only far outside the range of
+    // sizes and speeds shown here.
+    return QString::number(value, 'g', 15);
+}
+
+QString progressBlock(int received, int fileSize, int speed) {
+    if (speed == 0)
+        speed = 10;
+    double percent = 0;
+    if (fileSize > 0)
+        percent = std::nearbyint(double(received) / double(fileSize) * 100.0); // halves to even
+    return QStringLiteral("下载进度： ") + QString::number(percent, 'f', 1) +
+           QStringLiteral(" %\r\n下载大小： ") + shortestDecimal(received / 1024.0) +
+           QStringLiteral("\r\n下载速度： ") + shortestDecimal(speed / 1024.0);
+}
+
+QString listsDownloading() {
+    return QStringLiteral("链接状态：下载更新列表...");
+}
+QString listsDownloaded() {
+    return QStringLiteral("链接状态：更新列表下载完成...");
+}
+QString mainProgramDownloading() {
+    return QStringLiteral("连接状态：下载主程序");
+}
+QString databaseDownloading() {
+    return QStringLiteral("连接状态：下载黑名单网址数据库");
+}
+
+QString installedProgramPrefix() {
+    return QStringLiteral("Orvalin程序版本：");
+}
+QString installedDatabasePrefix() {
+    return QStringLiteral("词库版本：");
+}
+QString serverProgramPrefix() {
+    return QStringLiteral("Orvalin主程序版本：");
+}
+QString serverDatabasePrefix() {
+    return QStringLiteral("黑名单网址数据库版本：");
+}
+
+} // namespace UpdateTexts

@@ -1,0 +1,28 @@
+#include "update/ui/AnnouncementWindow.h"
+
+#include "platform/Config.h"
+#include "shell/Navigator.h"
+#include "update/UpdateAddresses.h"
+
+AnnouncementWindow::AnnouncementWindow()
+    : pageView(new PageView(this)), backButton(new QPushButton(QStringLiteral("返 回"), this)) {
+    setObjectName(QStringLiteral("FrmNotice"));
+    setWindowTitle(QStringLiteral("Orvalin公告"));
+    setFixedSize(529, 297);
+    pageView->setObjectName(QStringLiteral("WebBrowser1"));
+    pageView->setAccessibleName(QStringLiteral("Orvalin公告"));
+    pageView->setGeometry(8, 8, 513, 249);
+    backButton->setObjectName(QStringLiteral("Command1"));
+    backButton->setGeometry(456, 264, 65, 25);
+    connect(backButton, &QPushButton::clicked, this, &AnnouncementWindow::onBackClicked);
+}
+
+void AnnouncementWindow::onLoad() {
+    loadMainSkin(skin, this);
+    pageView->navigate(announcementAddress(platform::config()));
+}
+
+void AnnouncementWindow::onBackClicked() {
+    Navigator::go(Destination::Main);
+    unload();
+}

@@ -1,0 +1,145 @@
+#include "update/ui/UpdateWindow.h"
+
+#include "shell/Navigator.h"
+#include "shell/ui/NoticePopup.h"
+#include "shell/ui/WindowRegistry.h"
+#include "update/UpdateTexts.h"
+#include "update/VersionList.h"
+#include "update/ui/DownloadNotification.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+UpdateWindow::UpdateWindow()
+    : installedTitleLabel(
+          new SkinLabel(QStringLiteral("以下是您计算机上安装的Orvalin的相关版本信息："), this)),
+      installedProgramLabel(new SkinLabel(QString(), this)),
+      installedDatabaseLabel(new SkinLabel(QString(), this)),
+      serverTitleLabel(
+          new SkinLabel(QStringLiteral("以下是官方网站上Orvalin的相关版本信息："), this)),
+      serverProgramLabel(new SkinLabel(QString(), this)),
+      serverDatabaseLabel(new SkinLabel(QString(), this)),
+      statusLabel(new SkinLabel(QStringLiteral("连接状态："), this)),
+      progressLabel(new SkinLabel(QStringLiteral("准备："), this)),
+      startButton(new QPushButton(QStringLiteral("开始更新"), this)),
+      stopButton(new QPushButton(QStringLiteral("停止更新"), this)),
+      backButton(new QPushButton(QStringLiteral("返回主界面"), this)),
+      importantUpdateLabel(new QLabel(this)), downloader(new Downloader(this)),
+      m_procedure(*downloader, *this) {
+    setObjectName(QStringLiteral("FrmUpdate"));
+    setWindowTitle(QStringLiteral("Orvalin升级"));
+    setFixedSize(401, 167);
+
+    const struct {
+        QWidget* widget;
+        const char* name;
+        QRect geometry;
+    } layout[] = {
+        {installedTitleLabel, "SkinLabel3", {8, 0, 305, 17}},
+        {installedProgramLabel, "LblProgramVer", {8, 16, 265, 17}},
+        {installedDatabaseLabel, "LblHostver", {8, 32, 265, 17}},
+        {serverTitleLabel, "SkinLabel7", {8, 48, 273, 17}},
+        {serverProgramLabel, "LblWebProgramVer", {8, 64, 273, 17}},
+        {serverDatabaseLabel, "LblWebHostver", {8, 80, 273, 17}},
+        {statusLabel, "SkinLabel1", {0, 96, 289, 17}},
+        {progressLabel, "SkinLabel2", {0, 120, 289, 41}},
+        {importantUpdateLabel, "LblImportantUpdate", {312, 104, 73, 25}},
+        {startButton, "Command1", {296, 72, 100, 24}},
+        {stopButton, "Command2", {296, 104, 100, 24}},
+        {backButton, "Command3", {296, 136, 100, 25}},
+    };
+    for (const auto& control : layout) {
+        control.widget->setObjectName(QLatin1String(control.name));
+        control.widget->setGeometry(control.geometry);
+    }
+    // The status line and the progress block keep no fixed accessible name: a screen reader
+    // reads their changing text.
+    progressLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont small = progressLabel->font();
+    small.setPixelSize(11);
+    progressLabel->setFont(small);
+    // Holds the important-update text for the window's own use; the stop button covers it.
+    importantUpdateLabel->hide();
+
+    connect(startButton, &QPushButton::clicked, this, &UpdateWindow::onStartClicked);
+    connect(stopButton, &QPushButton::clicked, this, &UpdateWindow::onStopClicked);
+    connect(backButton, &QPushButton::clicked, this, &UpdateWindow::onBackClicked);
+    connect(downloader, &Downloader::progressed, this, &UpdateWindow::onDownloadProgressed);
+    connect(downloader, &Downloader::statusChanged, this, &UpdateWindow::onDownloadStatus);
+}
+
+void UpdateWindow::onLoad() {
+    loadMainSkin(skin, this);
+    m_installedProgram = VersionList::read(UpdateProcedure::installedProgramListFile());
+    m_installedDatabase = VersionList::read(UpdateProcedure::installedDatabaseListFile());
+    installedProgramLabel->setText(UpdateTexts::installedProgramPrefix() + m_installedProgram);
+    installedDatabaseLabel->setText(UpdateTexts::installedDatabasePrefix() + m_installedDatabase);
+}
+
+void UpdateWindow::onUnload() {
+    // The window goes away; a run in progress ends its transfer and starts nothing more.
+    m_procedure.cancel();
+}
+
+void UpdateWindow::onStartClicked() {
+    if (m_procedure.isRunning())
+        return;
+    // The downloads yield to the event loop; the user may leave meanwhile, and this keeps the
+    // window (and the procedure inside it) alive until the run has unwound.
+    WindowRegistry::LongOperation operation;
+    m_procedure.run(m_installedProgram, m_installedDatabase);
+}
+
+void UpdateWindow::onStopClicked() {
+    downloader->stop();
+}
+
+void UpdateWindow::onBackClicked() {
+    Navigator::go(Destination::Main);
+    unload();
+}
+
+void UpdateWindow::onDownloadProgressed(const QString&, int received, int fileSize, int speed) {
+    progressLabel->setText(UpdateTexts::progressBlock(received, fileSize, speed));
+}
+
+void UpdateWindow::onDownloadStatus(int status) {
+    statusLabel->setText(UpdateTexts::statusLine(status));
+}
+
+void UpdateWindow::setStatusLine(const QString& text) {
+    statusLabel->setText(text);
+}
+
+void UpdateWindow::setImportantUpdate(const QString& text) {
+    importantUpdateLabel->setText(text);
+}
+
+void UpdateWindow::showImportantUpdate(const QString& text) {
+    showNotice(QStringLiteral("有重大更新！"), QStringLiteral("Orvalin有重大更新"), text);
+}
+
+void UpdateWindow::setServerProgramVersion(const QString& version) {
+    serverProgramLabel->setText(UpdateTexts::serverProgramPrefix() + version);
+}
+
+void UpdateWindow::setServerDatabaseVersion(const QString& version) {
+    serverDatabaseLabel->setText(UpdateTexts::serverDatabasePrefix() + version);
+}
+
+void UpdateWindow::announce(const QString& message) {
+    showDownloadNotification(message);
+}
+
+void UpdateWindow::paintEvent(QPaintEvent* event) {
+    // Until a skin takes over, a quiet backdrop under the controls.
+    if (!styleSheet().isEmpty()) {
+        AppWindow::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    QLinearGradient face(0, 0, 0, height());
+    face.setColorAt(0, QColor(0xf8, 0xfb, 0xfe));
+    face.setColorAt(1, QColor(0xe4, 0xee, 0xf8));
+    p.fillRect(rect(), face);
+}

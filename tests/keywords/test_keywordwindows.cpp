@@ -1,0 +1,324 @@
+#include "keywords/ui/HistoryWindow.h"
+#include "keywords/ui/KeywordWindow.h"
+#include "platform/AnsiText.h"
+#include "platform/Config.h"
+#include "shell/Navigator.h"
+#include "shell/ui/NoticePopup.h"
+#include "shell/ui/WindowRegistry.h"
+#include "support/FileSizeLimit.h"
+#include "support/HubAppFolder.h"
+#include "support/Recorders.h"
+#include "support/SmtpServerProcess.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+const QString kPassword = QStringLiteral("418206kHtrMQWE905317bNX");
+
+QByteArray gbk(const QString& text) {
+    return platform::toAnsi(text);
+}
+
+QStringList shownRecords(const HistoryWindow& window) {
+    return window.records->stringList();
+}
+
+// Widgets named in `names` stand one below the other, in that order.
+void verifyTopToBottom(QWidget* window, const QStringList& names) {
+    int lastTop = -1;
+    for (const QString& name : names) {
+        auto* w = window->findChild<QWidget*>(name);
+        QVERIFY2(w, qPrintable(name));
+        QVERIFY2(w->geometry().top() >= lastTop, qPrintable(name));
+        QVERIFY2(window->rect().contains(w->geometry()), qPrintable(name));
+        lastTop = w->geometry().top();
+    }
+}
+
+} // namespace
+
+// The keyword and history windows on a real application folder, a real mail server and the
+// real files, driven through their controls.
+class TestKeywordWindows : public QObject {
+    Q_OBJECT
+
+    SmtpServerProcess mail_;
+    std::unique_ptr<HubAppFolder> app_;
+    std::unique_ptr<MessageBoxRecorder> boxes_;
+    int mainShown_ = 0;
+
+    void useMailPort(int port) {
+        platform::Config config;
+        config.mailServer = QStringLiteral("127.0.0.1");
+        config.mailPort = port;
+        config.mailFrom = QStringLiteral("reporter@orvalin.test");
+        config.mailTo = QStringLiteral("collect@orvalin.test");
+        config.networkTimeoutMs = 3000;
+        platform::setConfig(config);
+    }
+
+    KeywordWindow& openKeywords() { return WindowRegistry::show<KeywordWindow>(); }
+
+    HistoryWindow& openHistory() {
+        HistoryWindow& window = WindowRegistry::show<HistoryWindow>();
+        if (window.isBusy()) {
+            QSignalSpy settled(&window, &HistoryWindow::settled);
+            settled.wait(10000);
+        }
+        return window;
+    }
+
+    void settle(HistoryWindow& window) { QTRY_VERIFY_WITH_TIMEOUT(!window.isBusy(), 10000); }
+
+    void add(KeywordWindow& window, const QString& text) {
+        window.keywordEdit->setText(text);
+        window.addButton->click();
+        QCOMPARE(window.keywordEdit->text(), QString());
+    }
+
+private slots:
+    void initTestCase() {
+        // The account name and the built-in password are what the server accepts.
+        QVERIFY2(mail_.start(
+                     SmtpServerProcess::Options::accepting(QStringLiteral("reporter"), kPassword)),
+                 qPrintable(mail_.errorString()));
+        Navigator::setAction(Destination::Main, [this] { ++mainShown_; });
+    }
+
+    void init() {
+        app_ = std::make_unique<HubAppFolder>();
+        app_->makeCurrent();
+        boxes_ = std::make_unique<MessageBoxRecorder>();
+        useMailPort(mail_.port());
+        mainShown_ = 0;
+    }
+
+    void cleanup() {
+        WindowRegistry::unloadAll();
+        WindowRegistry::flushUnloaded();
+        boxes_.reset();
+        app_.reset();
+    }
+
+    void keywordWindowLayout() {
+        KeywordWindow& window = openKeywords();
+        QCOMPARE(window.size(), QSize(349, 349));
+        QCOMPARE(window.windowTitle(), QStringLiteral("用户敏感词管理"));
+        verifyTopToBottom(&window, {"SkinLabel1", "SkiAdd", "txtText1", "SkiAll", "List1", "chk",
+                                    "SkinLabel2", "cmdApply"});
+        QVERIFY(window.addButton->x() > window.keywordEdit->geometry().right());
+        QCOMPARE(window.addButton->y(), window.keywordEdit->y());
+        QVERIFY(window.deleteButton->x() > window.shareBox->geometry().right());
+        QVERIFY(window.backButton->x() > window.saveButton->geometry().right());
+        QVERIFY(window.tipLabel->text().startsWith(
+            QStringLiteral("提示：如果是过滤某个网址，您只需填写")));
+        QVERIFY(!window.shareBox->isChecked());
+    }
+
+    void keywordsLoadEditSave() {
+        QVERIFY(app_->writeFile(QStringLiteral("\\user.mv"),
+                                gbk(QStringLiteral("赌博\r\n\r\n\r\ndup\r\ndup\r\n"))));
+        KeywordWindow& window = openKeywords();
+        QCOMPARE(window.entries(), (QStringList{QStringLiteral("赌博"), "", "", "dup", "dup"}));
+
+        add(window, QStringLiteral("  ")); // spaces are a keyword
+        add(window, QStringLiteral(" site "));
+        window.deleteButton->click(); // nothing selected: nothing happens
+        QCOMPARE(window.entries().size(), 7);
+        window.keywordList->setCurrentRow(3);
+        window.deleteButton->click();
+        window.saveButton->click();
+        QCOMPARE(window.entries(), (QStringList{QStringLiteral("赌博"), "dup", "  ", " site "}));
+        QCOMPARE(app_->readFile(QStringLiteral("\\user.mv")),
+                 gbk(QStringLiteral("赌博\r\ndup\r\n  \r\n site \r\n")));
+        QVERIFY(boxes_->shown.isEmpty());
+    }
+
+    void keywordsBackDropsUnsavedChanges() {
+        QVERIFY(app_->writeFile(QStringLiteral("\\user.mv"), "a\r\nb\r\n"));
+        KeywordWindow& window = openKeywords();
+        window.keywordList->setCurrentRow(0);
+        window.deleteButton->click();
+        add(window, QStringLiteral("c"));
+        window.backButton->click();
+        QCOMPARE(mainShown_, 1);
+        QVERIFY(!WindowRegistry::isLoaded<KeywordWindow>());
+        QCOMPARE(app_->readFile(QStringLiteral("\\user.mv")), QByteArray("a\r\nb\r\n"));
+        WindowRegistry::flushUnloaded();
+        QCOMPARE(openKeywords().entries(), (QStringList{"a", "b"}));
+    }
+
+    void emptyInputShowsThePopupAndAddsNothing() {
+        KeywordWindow& window = openKeywords();
+        add(window, QString());
+        QCOMPARE(window.entries(), QStringList());
+        QVERIFY(WindowRegistry::isLoaded<NoticePopup>());
+        NoticePopup& popup = WindowRegistry::get<NoticePopup>();
+        QVERIFY(popup.isVisible());
+        QCOMPARE(popup.headlineLabel->text(), QStringLiteral("输入内容不能为空"));
+        QCOMPARE(popup.bodyLabel->text(),
+                 QStringLiteral("您刚刚输入的内容为空内容，空内容的输入可能导致程序出错。"
+                                "请认真填写关键词。"));
+    }
+
+    void failedSaveTellsAndKeepsListAndFile() {
+        QVERIFY(app_->writeFile(QStringLiteral("\\user.mv"), "old\r\n\r\n"));
+        KeywordWindow& window = openKeywords();
+        add(window, QString(64, u'k'));
+        {
+            FileSizeLimit full(8);
+            window.saveButton->click();
+        }
+        QCOMPARE(boxes_->shown.size(), 1);
+        QCOMPARE(boxes_->shown.first().title, QStringLiteral("保存失败"));
+        QCOMPARE(window.entries(), (QStringList{"old", "", QString(64, u'k')}));
+        QCOMPARE(app_->readFile(QStringLiteral("\\user.mv")), QByteArray("old\r\n\r\n"));
+    }
+
+    void tickedShareBoxMailsEachAddedKeyword() {
+        const int before = int(mail_.messages().size());
+        KeywordWindow& window = openKeywords();
+        add(window, QStringLiteral("unshared"));
+        window.shareBox->setChecked(true);
+        add(window, QStringLiteral("abc"));
+        add(window, QString()); // refused for the list, still reported
+        add(window, QStringLiteral("赌博"));
+        QTRY_COMPARE_WITH_TIMEOUT(int(mail_.messages().size()), before + 3, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.report->pendingCount(), 0, 15000);
+        QStringList bodies;
+        for (const SmtpServerProcess::Message& m : mail_.messages().mid(before)) {
+            QCOMPARE(m.login, QStringLiteral("reporter"));
+            QCOMPARE(m.subject, QStringLiteral("Orvalin关键词上报"));
+            bodies << QString::fromUtf8(m.body);
+        }
+        bodies.sort(); // the sends run side by side
+        QCOMPARE(bodies, (QStringList{"", "abc", QStringLiteral("赌博")}));
+        QCOMPARE(window.entries(), (QStringList{"unshared", "abc", QStringLiteral("赌博")}));
+        QVERIFY(boxes_->shown.isEmpty());
+    }
+
+    void failedSendTellsTheUserAndKeepsTheWord() {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const int port = closed.serverPort();
+        closed.close();
+        useMailPort(port);
+        KeywordWindow& window = openKeywords();
+        window.shareBox->setChecked(true);
+        add(window, QStringLiteral("abc"));
+        QCOMPARE(window.entries(), QStringList{"abc"});
+        QTRY_COMPARE_WITH_TIMEOUT(boxes_->shown.size(), 1, 15000);
+        QVERIFY(boxes_->shown.first().text.contains(QStringLiteral("abc")));
+        QCOMPARE(boxes_->shown.first().title, QStringLiteral("关键词上报失败"));
+    }
+
+    // Back while a report is on its way: the window goes at once, the mail still leaves, and
+    // the window object lives until the send has ended.
+    void closingWhileSendingIsSafe() {
+        const int before = int(mail_.messages().size());
+        QPointer<KeywordWindow> window = &openKeywords();
+        window->shareBox->setChecked(true);
+        add(*window, QStringLiteral("late"));
+        window->backButton->click();
+        QVERIFY(!WindowRegistry::isLoaded<KeywordWindow>());
+        QVERIFY(!window->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(int(mail_.messages().size()), before + 1, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
+    }
+
+    void historyWindowLayout() {
+        HistoryWindow& window = openHistory();
+        QCOMPARE(window.size(), QSize(384, 275));
+        QCOMPARE(window.windowTitle(), QStringLiteral("查看拦截历史记录"));
+        QVERIFY(window.recordList->geometry().bottom() < window.deleteAllButton->y());
+        QVERIFY(window.deleteAllButton->geometry().right() < window.deleteSelectedButton->x());
+        QVERIFY(window.deleteSelectedButton->geometry().right() < window.backButton->x());
+        QCOMPARE(window.deleteAllButton->text(), QStringLiteral("删除所有记录"));
+        QCOMPARE(window.deleteSelectedButton->text(), QStringLiteral("删除选定记录"));
+        QCOMPARE(window.backButton->text(), QStringLiteral("返回主界面"));
+        QCOMPARE(shownRecords(window), QStringList()); // no history file yet
+    }
+
+    void historyDeleteSelectedAndAll() {
+        QVERIFY(app_->writeFile(QStringLiteral("\\jl.wvh"),
+                                gbk(QStringLiteral("r1\r\n\r\n\r\n 拦截 r2 \rr3\n.\r\n"))));
+        HistoryWindow& window = openHistory();
+        QCOMPARE(shownRecords(window), (QStringList{"r1", QStringLiteral(" 拦截 r2 "), "r3\n."}));
+
+        window.deleteSelectedButton->click(); // nothing selected
+        QVERIFY(!window.isBusy());
+        QCOMPARE(app_->readFile(QStringLiteral("\\jl.wvh")),
+                 gbk(QStringLiteral("r1\r\n\r\n\r\n 拦截 r2 \rr3\n.\r\n")));
+
+        window.recordList->setCurrentIndex(window.records->index(0));
+        window.deleteSelectedButton->click();
+        settle(window);
+        QCOMPARE(shownRecords(window), (QStringList{QStringLiteral(" 拦截 r2 "), "r3\n."}));
+        QCOMPARE(app_->readFile(QStringLiteral("\\jl.wvh")),
+                 gbk(QStringLiteral(" 拦截 r2 \r\nr3\n.\r\n")));
+
+        window.deleteAllButton->click();
+        settle(window);
+        QCOMPARE(shownRecords(window), QStringList());
+        QCOMPARE(app_->readFile(QStringLiteral("\\jl.wvh")), QByteArray());
+        QVERIFY(boxes_->shown.isEmpty());
+    }
+
+    void historyKeepsRecordsAppendedAfterLoad() {
+        QVERIFY(app_->writeFile(QStringLiteral("\\jl.wvh"), "r1\r\nr2\r\nr3\r\n"));
+        HistoryWindow& window = openHistory();
+        QFile file(app_->filePath(QStringLiteral("\\jl.wvh")));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("r4 from the filter\r\n");
+        file.close();
+
+        window.recordList->setCurrentIndex(window.records->index(1));
+        window.deleteSelectedButton->click();
+        settle(window);
+        QCOMPARE(app_->readFile(QStringLiteral("\\jl.wvh")),
+                 QByteArray("r1\r\nr3\r\nr4 from the filter\r\n"));
+        QCOMPARE(shownRecords(window), (QStringList{"r1", "r3", "r4 from the filter"}));
+    }
+
+    // The filter started a new file meanwhile: the deletion touches only what the user chose
+    // and the list shows the file as it now is.
+    void historyFollowsAFileReplacedFromOutside() {
+        QVERIFY(app_->writeFile(QStringLiteral("\\jl.wvh"), "r1\r\nr2\r\n"));
+        HistoryWindow& window = openHistory();
+        QVERIFY(app_->writeFile(QStringLiteral("\\jl.wvh"), "n1\r\nr2\r\nn2\r\n"));
+        window.recordList->setCurrentIndex(window.records->index(1));
+        window.deleteSelectedButton->click();
+        settle(window);
+        QCOMPARE(app_->readFile(QStringLiteral("\\jl.wvh")), QByteArray("n1\r\nn2\r\n"));
+        QCOMPARE(shownRecords(window), (QStringList{"n1", "n2"}));
+    }
+
+    void historyFailedRewriteTellsAndKeepsAll() {
+        const QByteArray before = QByteArray("a fairly long record\r\n").repeated(3);
+        QVERIFY(app_->writeFile(QStringLiteral("\\jl.wvh"), before));
+        HistoryWindow& window = openHistory();
+        window.recordList->setCurrentIndex(window.records->index(0));
+        {
+            FileSizeLimit full(8);
+            window.deleteSelectedButton->click();
+            settle(window);
+        }
+        QCOMPARE(boxes_->shown.size(), 1);
+        QCOMPARE(boxes_->shown.first().title, QStringLiteral("删除失败"));
+        QCOMPARE(shownRecords(window).size(), 3);
+        QCOMPARE(app_->readFile(QStringLiteral("\\jl.wvh")), before);
+    }
+
+    void historyBackShowsTheMainWindow() {
+        HistoryWindow& window = openHistory();
+        window.backButton->click();
+        QCOMPARE(mainShown_, 1);
+        QVERIFY(!WindowRegistry::isLoaded<HistoryWindow>());
+    }
+};
+
+QTEST_MAIN(TestKeywordWindows)
+#include "test_keywordwindows.moc"

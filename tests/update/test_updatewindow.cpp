@@ -1,0 +1,290 @@
+#include "UpdateServer.h"
+#include "shell/Navigator.h"
+#include "shell/ui/NoticePopup.h"
+#include "shell/ui/WindowRegistry.h"
+#include "update/NotificationPlacement.h"
+#include "update/ui/DownloadNotification.h"
+#include "update/ui/UpdateWindow.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QtTest>
+
+// The update window driving a real run against a real server, and the notification it shows.
+class TestUpdateWindow : public QObject {
+    Q_OBJECT
+
+    int mainShown = 0;
+
+    // The texts the status line and the progress block showed, as each event arrived.
+    struct LiveTexts {
+        QStringList statusLines;
+        QStringList progressBlocks;
+        QStringList progressUrls;
+        explicit LiveTexts(UpdateWindow& w) {
+            // Connected after the window's own handlers, so the labels already show the event.
+            QObject::connect(w.downloader, &Downloader::statusChanged,
+                             [this, &w] { statusLines << w.statusLabel->text(); });
+            QObject::connect(w.downloader, &Downloader::progressed, [this, &w](const QString& url) {
+                progressBlocks << w.progressLabel->text();
+                progressUrls << url;
+            });
+        }
+    };
+
+private slots:
+    void initTestCase() {
+        Navigator::setAction(Destination::Main, [this] { ++mainShown; });
+    }
+
+    void cleanup() {
+        WindowRegistry::unloadAll();
+        WindowRegistry::flushUnloaded();
+        mainShown = 0;
+    }
+
+    void loadShowsInstalledVersions() {
+        UpdateServer s;
+        platform::setAppDir(s.app.path());
+        writeFileBytes(s.appFile(QStringLiteral("programversion.lst")), "2.00\r\n0074\r\n");
+        UpdateWindow& w = WindowRegistry::show<UpdateWindow>();
+        QCOMPARE(w.size(), QSize(401, 167));
+        QCOMPARE(w.installedProgramLabel->text(), QStringLiteral("Orvalin程序版本：2.000074"));
+        QCOMPARE(w.installedDatabaseLabel->text(), QStringLiteral("词库版本："));
+        QCOMPARE(w.serverProgramLabel->text(), QString());
+        QCOMPARE(w.statusLabel->text(), QStringLiteral("连接状态："));
+        QCOMPARE(w.progressLabel->text(), QStringLiteral("准备："));
+    }
+
+    // A whole run from the start button: live texts, the important notice, the server's
+    // versions, both programs started, the notification with the last message. A second run
+    // in the same window shows the versions afresh.
+    void runFromTheWindow() {
+        UpdateServer s;
+        s.layOut("2.00.0100\r\n", "2026.12.12\r\n", "\xc7\xeb\xc1\xa2\xbc\xb4\xc9\xfd\xbc\xb6");
+        s.install("2.00.0074\r\n", "2026.12.01\r\n");
+        QVERIFY(s.start());
+        UpdateWindow& w = WindowRegistry::show<UpdateWindow>();
+        w.downloader->setClock([] { return 100.0; }); // every chunk within the first second
+        LiveTexts live(w);
+        QTest::mouseClick(w.startButton, Qt::LeftButton);
+
+        QCOMPARE(live.statusLines.mid(0, 4),
+                 (QStringList{"连接状态： 连接服务器...", "连接状态： 发送请求...",
+                              "连接状态： 获取远程文件信息...", "连接状态： 下载数据..."}));
+        QCOMPARE(live.statusLines.last(), QStringLiteral("连接状态： 下载完成"));
+        QCOMPARE(w.statusLabel->text(), QStringLiteral("连接状态： 下载完成"));
+        // The setup package (3000 bytes) arrives in six chunks.
+        const int first =
+            live.progressUrls.indexOf(s.server.url(QStringLiteral("/tessalsetup.exe")));
+        QVERIFY(first >= 0);
+        QCOMPARE(live.progressBlocks.at(first),
+                 QStringLiteral("下载进度： 17.0 %\r\n下载大小： 0.5\r\n下载速度： 1.0009765625"));
+        QVERIFY(live.progressBlocks.at(first + 5).startsWith(
+            QStringLiteral("下载进度： 100.0 %\r\n下载大小： 2.9296875\r\n")));
+
+        QCOMPARE(w.importantUpdateLabel->text(), QStringLiteral("请立即升级"));
+        NoticePopup& popup = WindowRegistry::get<NoticePopup>();
+        QCOMPARE(popup.headlineLabel->text(), QStringLiteral("Orvalin有重大更新"));
+        QCOMPARE(popup.bodyLabel->text(), QStringLiteral("请立即升级"));
+        QCOMPARE(w.serverProgramLabel->text(), QStringLiteral("Orvalin主程序版本：2.00.0100"));
+        QCOMPARE(w.serverDatabaseLabel->text(), QStringLiteral("黑名单网址数据库版本：2026.12.12"));
+        QTRY_VERIFY(s.ran(QStringLiteral("ProgramNew.exe")));
+        QTRY_VERIFY(s.ran(QStringLiteral("keyword.exe")));
+        QVERIFY(WindowRegistry::isLoaded<DownloadNotification>());
+        QCOMPARE(WindowRegistry::get<DownloadNotification>().messageLabel->text(),
+                 QStringLiteral("Orvalin词库下载成功"));
+
+        s.serve(QStringLiteral("/update/tessal/programversion.lst"), "2.00.0200");
+        QTest::mouseClick(w.startButton, Qt::LeftButton);
+        QCOMPARE(w.serverProgramLabel->text(), QStringLiteral("Orvalin主程序版本：2.00.0200"));
+        QCOMPARE(w.serverDatabaseLabel->text(), QStringLiteral("黑名单网址数据库版本：2026.12.12"));
+    }
+
+    void noAnnouncedSizeShowsNoPercent() {
+        UpdateServer s;
+        s.layOut("2.00.0100", "2026.12.01");
+        s.install("2.00.0074", "2026.12.01");
+        QVERIFY(s.start());
+        UpdateWindow& w = WindowRegistry::show<UpdateWindow>();
+        UpdateAddresses addresses = UpdateAddresses::fromConfig(platform::config());
+        addresses.mainProgram = s.server.url(QStringLiteral("/_/nolength/3000"));
+        w.procedure().setAddresses(addresses);
+        LiveTexts live(w);
+        QTest::mouseClick(w.startButton, Qt::LeftButton);
+        const int first = live.progressUrls.indexOf(addresses.mainProgram);
+        QVERIFY(first >= 0);
+        QCOMPARE(live.progressUrls.count(addresses.mainProgram), 6);
+        for (int i = first; i < first + 6; ++i)
+            QVERIFY2(live.progressBlocks.at(i).startsWith(QStringLiteral("下载进度： 0.0 %\r\n")),
+                     qPrintable(live.progressBlocks.at(i)));
+        QVERIFY(live.progressBlocks.at(first + 5).contains(QStringLiteral("下载大小： 2.9296875")));
+    }
+
+    // "停止更新" ends the running transfer only: its program is neither announced nor
+    // started, and the run goes on with the database installer.
+    void stopButtonEndsTheRunningTransfer() {
+        UpdateServer s;
+        s.layOut("2.00.0100", "2026.12.12");
+        s.install("2.00.0074", "2026.12.01");
+        QVERIFY(s.start());
+        UpdateWindow& w = WindowRegistry::show<UpdateWindow>();
+        UpdateAddresses addresses = UpdateAddresses::fromConfig(platform::config());
+        addresses.mainProgram = s.server.url(QStringLiteral("/_/slow/20000?chunk=512&delay_ms=20"));
+        w.procedure().setAddresses(addresses);
+        LiveTexts live(w);
+        bool stopped = false;
+        connect(w.downloader, &Downloader::progressed, [&](const QString& url, int received) {
+            if (url == addresses.mainProgram && received >= 1024 && !stopped) {
+                stopped = true;
+                QTest::mouseClick(w.stopButton, Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(w.startButton, Qt::LeftButton);
+
+        QVERIFY(live.statusLines.contains(QStringLiteral("连接状态： 停止下载")));
+        QVERIFY(live.progressUrls.count(addresses.mainProgram) < 20000 / 512);
+        QTRY_VERIFY(s.ran(QStringLiteral("keyword.exe")));
+        QVERIFY(!QFile::exists(s.appFile(QStringLiteral("ProgramNew.exe"))));
+        QCOMPARE(WindowRegistry::get<DownloadNotification>().messageLabel->text(),
+                 QStringLiteral("Orvalin词库下载成功"));
+    }
+
+    // "返回主界面" in the middle of a run: the main window comes at once, the transfer stops,
+    // nothing more is fetched or started, a second "开始更新" meanwhile does nothing, and the
+    // window is destroyed once the run has unwound.
+    void backDuringRun() {
+        UpdateServer s;
+        s.layOut("2.00.0100", "2026.12.12");
+        s.install("2.00.0074", "2026.12.01");
+        QVERIFY(s.start());
+        UpdateWindow& w = WindowRegistry::show<UpdateWindow>();
+        QPointer<UpdateWindow> window(&w);
+        UpdateAddresses addresses = UpdateAddresses::fromConfig(platform::config());
+        addresses.keywordList = s.server.url(QStringLiteral("/_/slow/20000?chunk=512&delay_ms=20"));
+        w.procedure().setAddresses(addresses);
+        bool checked = false;
+        connect(w.downloader, &Downloader::progressed, [&](const QString& url, int received) {
+            if (url != addresses.keywordList || received < 1024 || checked)
+                return;
+            checked = true;
+            QTest::mouseClick(w.startButton, Qt::LeftButton); // ignored: a run is in progress
+            QTest::mouseClick(w.backButton, Qt::LeftButton);
+            QCOMPARE(mainShown, 1);
+            QVERIFY(!w.isVisible());
+            QVERIFY(!WindowRegistry::isLoaded<UpdateWindow>());
+        });
+        QTest::mouseClick(w.startButton, Qt::LeftButton);
+
+        QVERIFY(checked);
+        QCOMPARE(s.fetched(), QStringList{QStringLiteral("/tessal/importantinfo.lst")});
+        QVERIFY(!QFile::exists(s.appFile(QStringLiteral("webkeywordversion.lst"))));
+        QVERIFY(!QFile::exists(s.appFile(QStringLiteral("ProgramNew.exe"))));
+        QVERIFY(!WindowRegistry::isLoaded<DownloadNotification>());
+        QTRY_VERIFY(window.isNull());
+    }
+
+    void placement_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QPoint>("topLeft");
+        const QRect screen(0, 0, 1920, 1080);
+        QTest::newRow("panel at the bottom")
+            << screen << QRect(0, 0, 1920, 1040) << QPoint(1800, 928);
+        QTest::newRow("panel at the top")
+            << screen << QRect(0, 40, 1920, 1040) << QPoint(1800, 968);
+        QTest::newRow("panel on the left")
+            << screen << QRect(60, 0, 1860, 1080) << QPoint(1800, 968);
+        QTest::newRow("panel on the right")
+            << screen << QRect(0, 0, 1860, 1080) << QPoint(1800, 968);
+        QTest::newRow("no panel") << screen << screen << QPoint(1800, 968);
+        QTest::newRow("second screen")
+            << QRect(1920, 0, 1280, 1024) << QRect(1920, 0, 1280, 1000) << QPoint(3080, 888);
+    }
+    void placement() {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, available);
+        QFETCH(QPoint, topLeft);
+        QCOMPARE(notificationPosition(screen, available, QSize(120, 112)), topLeft);
+    }
+
+    // Opens in the corner of the real screen, unrolls 20 rows a tick from its bottom edge
+    // (21 rows after the first tick, all of it at the sixth), then counts its display time.
+    void unrollsFromTheBottom() {
+        showDownloadNotification(QStringLiteral("甲"));
+        DownloadNotification& n = WindowRegistry::get<DownloadNotification>();
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        QCOMPARE(n.pos(), notificationPosition(screen->geometry(), screen->availableGeometry(),
+                                               QSize(120, 112)));
+        QVERIFY(n.isVisible());
+        QVERIFY(n.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(n.unrollTimer->isActive());
+        n.unrollTimer->stop(); // ticks by hand from here
+        QList<int> tops;
+        for (int tick = 0; tick < 6; ++tick) {
+            n.onUnrollTick();
+            tops << n.mask().boundingRect().top();
+            QCOMPARE(n.mask().boundingRect().bottom(), 111);
+        }
+        QCOMPARE(tops, (QList<int>{91, 71, 51, 31, 11, 0}));
+        QVERIFY(n.displayTimer->isActive());
+        QCOMPARE(n.mask().boundingRect(), QRect(0, 0, 120, 112));
+    }
+
+    // A second message while the first is on screen replaces it and keeps the first one's
+    // timing; after the ten ticks the notice fades out in 25 steps and goes; the next message
+    // opens a fresh one that unrolls again and counts from zero.
+    void secondMessageThenFreshShowing() {
+        showDownloadNotification(QStringLiteral("甲"));
+        QPointer<DownloadNotification> first = &WindowRegistry::get<DownloadNotification>();
+        QTRY_VERIFY(first->displayTimer->isActive());
+        first->displayTimer->stop(); // ticks by hand from here
+        for (int i = 0; i < 4; ++i)
+            first->onDisplayTick();
+        showDownloadNotification(QStringLiteral("乙"));
+        QCOMPARE(&WindowRegistry::get<DownloadNotification>(), first.data());
+        QCOMPARE(first->messageLabel->text(), QStringLiteral("乙"));
+        QCOMPARE(first->ticksShown(), 4);
+        QVERIFY(!first->unrollTimer->isActive());
+        QCOMPARE(first->mask().boundingRect(), QRect(0, 0, 120, 112));
+
+        QList<double> opacities;
+        connect(first->fadeTimer, &QTimer::timeout, [&] { opacities << first->windowOpacity(); });
+        for (int i = 4; i < DownloadNotification::displayTicks; ++i)
+            first->onDisplayTick();
+        QVERIFY(first->isFading());
+        QTRY_VERIFY(!WindowRegistry::isLoaded<DownloadNotification>());
+        QCOMPARE(opacities.size(), 25);
+        QCOMPARE(qRound(opacities.first() * 255), 255);
+        QCOMPARE(qRound(opacities.last() * 255), 15);
+        WindowRegistry::flushUnloaded();
+        QVERIFY(first.isNull());
+
+        showDownloadNotification(QStringLiteral("丙"));
+        DownloadNotification& fresh = WindowRegistry::get<DownloadNotification>();
+        QCOMPARE(fresh.messageLabel->text(), QStringLiteral("丙"));
+        QCOMPARE(fresh.ticksShown(), 0);
+        QVERIFY(fresh.unrollTimer->isActive());
+        QVERIFY(fresh.mask().boundingRect().height() < 112);
+    }
+
+    // A message arriving while the notice fades brings it back for its full time.
+    void messageDuringFade() {
+        showDownloadNotification(QStringLiteral("甲"));
+        DownloadNotification& n = WindowRegistry::get<DownloadNotification>();
+        QTRY_VERIFY(n.displayTimer->isActive());
+        for (int i = 0; i < DownloadNotification::displayTicks; ++i)
+            n.onDisplayTick();
+        QTRY_VERIFY(n.windowOpacity() < 0.9);
+        showDownloadNotification(QStringLiteral("乙"));
+        QVERIFY(!n.isFading());
+        QCOMPARE(n.windowOpacity(), 1.0);
+        QCOMPARE(n.ticksShown(), 0);
+        QVERIFY(n.displayTimer->isActive());
+        QCOMPARE(n.messageLabel->text(), QStringLiteral("乙"));
+    }
+};
+
+QTEST_MAIN(TestUpdateWindow)
+#include "test_updatewindow.moc"
