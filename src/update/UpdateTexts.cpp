@@ -1,6 +1,6 @@
 #include "update/UpdateTexts.h"
 
-#include <cmath>
+#include "update/ProgressBlockFormatter.h"
 
 namespace UpdateTexts {
 
@@ -48,14 +48,8 @@ QString shortestDecimal(double value) {
 }
 
 QString progressBlock(int received, int fileSize, int speed) {
-    if (speed == 0)
-        speed = 10;
-    double percent = 0;
-    if (fileSize > 0)
-        percent = std::nearbyint(double(received) / double(fileSize) * 100.0); // halves to even
-    return QStringLiteral("下载进度： ") + QString::number(percent, 'f', 1) +
-           QStringLiteral(" %\r\n下载大小： ") + shortestDecimal(received / 1024.0) +
-           QStringLiteral("\r\n下载速度： ") + shortestDecimal(speed / 1024.0);
+    ProgressBlockFormatter formatter;
+    return formatter.format(received, fileSize, speed);
 }
 
 QString listsDownloading() {

@@ -1,11 +1,14 @@
 #include "platform/AppDir.h"
 #include "support/PlantedFifo.h"
 #include "support/TestFiles.h"
+#include "update/ProgressBlockFormatter.h"
 #include "update/UpdateTexts.h"
 #include "update/VersionList.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 // The version lists as the update reads and compares them, and the texts its window shows
 // for the downloader's events.
@@ -120,6 +123,32 @@ private slots:
         QFETCH(int, speed);
         QFETCH(QString, text);
         QCOMPARE(UpdateTexts::progressBlock(received, fileSize, speed), text);
+    }
+
+    // The window's formatter puts the text together from integers; over a sweep of sizes,
+    // counts and speeds it must write what the general decimal formatter writes.
+    void progressBlockMatchesTheGeneralFormatter() {
+        const auto reference = [](int received, int fileSize, int speed) {
+            if (speed == 0)
+                speed = 10;
+            const double percent =
+                fileSize > 0 ? std::nearbyint(double(received) / double(fileSize) * 100.0) : 0;
+            return QStringLiteral("下载进度： %1 %\r\n下载大小： %2\r\n下载速度： %3")
+                .arg(QString::number(percent, 'f', 1), QString::number(received / 1024.0, 'g', 15),
+                     QString::number(speed / 1024.0, 'g', 15));
+        };
+        QList<int> counts;
+        for (int received = 0; received <= 4096; ++received) // every fraction of a kilobyte
+            counts << received;
+        for (qint64 received = 5000; received <= 2147483647; received = received * 3 + 4999)
+            counts << int(received);
+        counts << 2147483647;
+        ProgressBlockFormatter formatter;
+        for (int fileSize : {0, 8, 1000, 64 << 20, 2147483647})
+            for (int received : counts)
+                for (int speed : {0, 1, 1023, 1025, 2048, received / 3 + 7})
+                    QCOMPARE(formatter.format(received, fileSize, speed),
+                             reference(received, fileSize, speed));
     }
 
     void statusLine_data() {

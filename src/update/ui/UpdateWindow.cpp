@@ -100,7 +100,7 @@ void UpdateWindow::onBackClicked() {
 }
 
 void UpdateWindow::onDownloadProgressed(const QString&, int received, int fileSize, int speed) {
-    progressLabel->setText(UpdateTexts::progressBlock(received, fileSize, speed));
+    progressLabel->setText(progressFormatter.format(received, fileSize, speed));
 }
 
 void UpdateWindow::onDownloadStatus(int status) {

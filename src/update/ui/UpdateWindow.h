@@ -3,6 +3,7 @@
 #include "shell/ui/AppWindow.h"
 #include "shell/ui/Skin.h"
 #include "update/Downloader.h"
+#include "update/ProgressBlockFormatter.h"
 #include "update/UpdateProcedure.h"
 
 #include <QLabel>
@@ -54,6 +55,7 @@ private:
     void announce(const QString& message) override;
 
     UpdateProcedure m_procedure;
+    ProgressBlockFormatter progressFormatter;
     QString m_installedProgram;
     QString m_installedDatabase;
 };
