@@ -1,5 +1,6 @@
-// The interception history the filter writes: loaded, then records deleted as the history
-// window deletes them. Input parts: the file, then the records to delete (one a line, UTF-8).
+// The interception history the filter writes: read, then records deleted as the history
+// window deletes them. Input parts: the file, then the records to delete (one a line, UTF-8;
+// each deleted by its row, as the window's selection does); no second part deletes all.
 
 #include "support/FuzzInput.h"
 
@@ -11,19 +12,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QList<QByteArray> parts = fuzz::splitParts(data, size);
     const QString path = fuzz::scratchFolder() + QStringLiteral("/jl.wvh");
     fuzz::writeFile(path, parts[0]);
-    const QStringList records = HistoryFile::load(path);
-    const QStringList deleted =
-        parts.size() > 1 ? QString::fromUtf8(parts[1]).split(u'\n') : QStringList();
+    HistoryFile::SnapshotPtr shown = HistoryFile::read(path).snapshot;
+    if (shown->records() != HistoryFile::load(path))
+        fuzz::fail("a snapshot and a load of the same file differ");
 
-    const HistoryFile::Rewrite rewrite = HistoryFile::removeRecords(path, deleted);
-    if (!rewrite.result.ok())
+    if (parts.size() < 2) {
+        const HistoryFile::Rewrite rewrite = HistoryFile::removeRows(path, shown, std::nullopt);
+        if (rewrite.result.ok() && !HistoryFile::load(path).isEmpty())
+            fuzz::fail("records are left after deleting all");
         return 0;
-    if (HistoryFile::load(path) != rewrite.records)
-        fuzz::fail("the file does not hold the records the rewrite reports");
-    QStringList expected = records;
-    for (const QString& record : deleted)
-        expected.removeOne(record);
-    if (rewrite.records != expected)
-        fuzz::fail("other records than the deleted ones went");
+    }
+    for (const QString& record : QString::fromUtf8(parts[1]).split(u'\n')) {
+        QStringList expected = shown->records();
+        const qsizetype row = expected.indexOf(record);
+        if (row < 0)
+            continue;
+        const HistoryFile::Rewrite rewrite = HistoryFile::removeRows(path, shown, row);
+        if (!rewrite.result.ok())
+            return 0;
+        expected.removeAt(row);
+        if (HistoryFile::load(path) != rewrite.snapshot->records())
+            fuzz::fail("the file does not hold the records the rewrite reports");
+        if (rewrite.snapshot->records() != expected)
+            fuzz::fail("other records than the deleted one went");
+        shown = rewrite.snapshot;
+    }
     return 0;
 }
