@@ -18,6 +18,7 @@ import email
 import email.header
 import email.policy
 import json
+import os
 import ssl
 import sys
 
@@ -89,7 +90,11 @@ def main():
     async def serve():
         server = await asyncio.get_running_loop().create_server(factory, "127.0.0.1", args.port)
         print(server.sockets[0].getsockname()[1], flush=True)
-        await server.serve_forever()
+        # Ends with whoever started it, even when that one could not stop it (a crashed test).
+        parent = os.getppid()
+        while os.getppid() == parent:
+            await asyncio.sleep(0.5)
+        server.close()
 
     try:
         asyncio.run(serve())
