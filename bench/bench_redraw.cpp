@@ -27,14 +27,14 @@ void prepare(ButtonModel& m, int w, int h) {
     font.setPointSizeF(8.25);
     m.setFont(font);
     m.setClientSize(w, h);
-    m.windowRegion = BuildRegion(m);
+    m.windowRegion = buildRegion(m);
 }
 
 void redrawLoop(benchmark::State& state, ButtonModel& m) {
     QImage surface;
-    Redraw(m, surface);
+    drawButton(m, surface);
     for (auto _ : state) {
-        Redraw(m, surface);
+        drawButton(m, surface);
         benchmark::DoNotOptimize(surface.constBits());
     }
 }

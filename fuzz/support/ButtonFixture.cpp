@@ -6,7 +6,7 @@ namespace fuzz {
 
 ButtonFixture::ButtonFixture() {
     model.onRedraw = [this] { redraw(); };
-    model.onRebuildRegion = [this] { model.windowRegion = BuildRegion(model); };
+    model.onRebuildRegion = [this] { model.windowRegion = buildRegion(model); };
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     model.ambientFont = font;
@@ -15,7 +15,7 @@ ButtonFixture::ButtonFixture() {
 }
 
 void ButtonFixture::redraw() {
-    Redraw(model, surface);
+    drawButton(model, surface);
 }
 
 } // namespace fuzz

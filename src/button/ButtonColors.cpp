@@ -22,17 +22,13 @@ int clampChannel(int v) {
 
 // The one system colour table is the model's, behind mx::translateColor, so stored defaults
 // and drawing agree.
-Color SystemColor(int index) {
+Color systemColor(int index) {
     if (index < 0 || index > 0xFF)
         return kInvalidColor;
     return translateColor(0x80000000u | quint32(index));
 }
 
-Color TranslateColor(quint32 oleColor) {
-    return translateColor(oleColor);
-}
-
-Color ShiftColor(Color c, float f) {
+Color shiftColor(Color c, float f) {
     // The product is taken in double: in single precision 0.3f x 255 lands exactly on 76.5
     // and would round to the even 76 instead of 77.
     const int d = int(std::nearbyint(double(f) * 255.0));
@@ -40,7 +36,7 @@ Color ShiftColor(Color c, float f) {
                      clampChannel(blueOf(c) + d));
 }
 
-Color AverageColor(Color a, Color b) {
+Color averageColor(Color a, Color b) {
     auto mean = [](int x, int y) { return int(std::nearbyint((x + y) / 2.0)); };
     return makeColor(mean(redOf(a), redOf(b)), mean(greenOf(a), greenOf(b)),
                      mean(blueOf(a), blueOf(b)));

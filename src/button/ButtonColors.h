@@ -13,7 +13,6 @@ namespace mx {
 
 using Color = quint32;
 
-constexpr Color kInvalidColor = InvalidColor;
 constexpr Color kWhite = 0xFFFFFF;
 constexpr Color kBlack = 0x000000;
 
@@ -35,17 +34,13 @@ enum Index : int {
 
 // The current value of a system colour from the one fixed table; 0xFFFFFFFF for an index
 // the table does not have.
-Color SystemColor(int index);
-
-// A literal colour stays as it is, a system colour becomes its value, anything else (a
-// palette index, a malformed value) cannot be translated and gives 0xFFFFFFFF.
-Color TranslateColor(quint32 oleColor);
+Color systemColor(int index);
 
 // Moves every channel by the same amount, the nearest integer to f x 255, clamped to 0..255.
-Color ShiftColor(Color c, float f);
+Color shiftColor(Color c, float f);
 
 // Channel-wise mean, halves rounded to the even neighbour.
-Color AverageColor(Color a, Color b);
+Color averageColor(Color a, Color b);
 
 constexpr int redOf(Color c) {
     return int(c & 0xFF);

@@ -261,7 +261,7 @@ bool isIconPicture(const QImage& image) {
     return image.text(QString::fromLatin1(kPictureKindKey)) == QLatin1String("Icon");
 }
 
-void LayoutPicture(ButtonModel& m) {
+void layoutPicture(ButtonModel& m) {
     if (m.pictureNormal().isNull())
         return;
     const int W = m.width, H = m.height, pw = m.pictureWidth, ph = m.pictureHeight;
@@ -314,13 +314,13 @@ void LayoutPicture(ButtonModel& m) {
     m.pictureRect = {left, top, left + pw, top + ph};
 }
 
-void DrawPicture(ButtonModel& m, QImage& surface, const Rect& at, std::optional<Color> silhouette) {
+void drawPicture(ButtonModel& m, QImage& surface, const Rect& at, std::optional<Color> silhouette) {
     const QImage& picture = m.currentPicture;
     if (picture.isNull() || m.pictureWidth == 0 || m.pictureHeight == 0)
         return;
     const BlendSettings settings = blendSettings(m);
     const bool icon = isIconPicture(picture);
-    const Color mask = icon ? TranslateColor(0xC0C0C0) : TranslateColor(m.maskColor());
+    const Color mask = icon ? translateColor(0xC0C0C0) : translateColor(m.maskColor());
     const bool useMask = m.useMaskColor();
     if (icon) {
         // An icon is first drawn over the mask colour, so its transparent parts take it.
@@ -339,46 +339,46 @@ void DrawPicture(ButtonModel& m, QImage& surface, const Rect& at, std::optional<
     }
 }
 
-void DrawCaptionText(const ButtonModel& m, QImage& surface, const Rect& box, Color color, int dx,
+void drawCaptionText(const ButtonModel& m, QImage& surface, const Rect& box, Color color, int dx,
                      int dy) {
     drawCaption(surface, m.caption(), captionFont(m.font()), box.moved(dx, dy), color,
                 m.rightToLeft());
 }
 
-void DrawCaptionEffects(ButtonModel& m, QImage& surface) {
-    const Color base = TranslateColor(m.backColor());
+void drawCaptionEffects(ButtonModel& m, QImage& surface) {
+    const Color base = translateColor(m.backColor());
     const Rect& box = m.captionRect;
     static constexpr int kOutline[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
     switch (m.captionEffects()) {
     case CaptionEffects::Raised:
-        DrawCaptionText(m, surface, box, ShiftColor(base, 0.14f), -1, -1);
+        drawCaptionText(m, surface, box, shiftColor(base, 0.14f), -1, -1);
         break;
     case CaptionEffects::Sunken:
-        DrawCaptionText(m, surface, box, ShiftColor(base, 0.14f), 1, 1);
+        drawCaptionText(m, surface, box, shiftColor(base, 0.14f), 1, 1);
         break;
     case CaptionEffects::Shadow:
-        DrawCaptionText(m, surface, box, TranslateColor(0xC0C0C0), 1, 1);
+        drawCaptionText(m, surface, box, translateColor(0xC0C0C0), 1, 1);
         break;
     case CaptionEffects::OutlineLight:
     case CaptionEffects::OutlineDark: {
         const float f = m.captionEffects() == CaptionEffects::OutlineLight ? 0.1f : -0.1f;
         for (const auto& d : kOutline)
-            DrawCaptionText(m, surface, box, ShiftColor(base, f), d[0], d[1]);
+            drawCaptionText(m, surface, box, shiftColor(base, f), d[0], d[1]);
         break;
     }
     default:
         break;
     }
-    const Color own = m.enabled() ? TranslateColor(m.foreColor()) : SystemColor(syscolor::GrayText);
-    DrawCaptionText(m, surface, box, own, 0, 0);
+    const Color own = m.enabled() ? translateColor(m.foreColor()) : systemColor(syscolor::GrayText);
+    drawCaptionText(m, surface, box, own, 0, 0);
 }
 
-void DrawDropDownSymbol(const ButtonModel& m, QImage& surface, Color textColor) {
+void drawDropDownSymbol(const ButtonModel& m, QImage& surface, Color textColor) {
     const QString digits = QString::number(m.dropDownSymbol());
     drawSymbolGlyph(surface, digits.at(0), m.dropDownRect.left, m.dropDownRect.top, textColor);
 }
 
-void DrawContent(ButtonModel& m, QImage& surface) {
+void drawContent(ButtonModel& m, QImage& surface) {
     m.width = surface.width();
     m.height = surface.height();
     const int W = m.width, H = m.height;
@@ -387,14 +387,14 @@ void DrawContent(ButtonModel& m, QImage& surface) {
     m.pictureHeight = m.currentPicture.height();
 
     m.captionRect = layoutCaption(m, surface);
-    LayoutPicture(m);
+    layoutPicture(m);
 
     if (m.dropDownSymbol() != 0)
         m.dropDownRect = {W - 15, roundHalfEven(H / 2.0 - 7), W, roundHalfEven(H / 2.0 + 8)};
 
     if (m.dropDownSeparator() && W - 8 > m.captionRect.right) {
-        DrawLine(surface, W - 16, 3, W - 16, H - 3, ShiftColor(pixelAt(surface, 7, 7), -0.1f));
-        DrawLine(surface, W - 15, 3, W - 15, H - 3, ShiftColor(pixelAt(surface, 7, 7), 0.1f));
+        drawLine(surface, W - 16, 3, W - 16, H - 3, shiftColor(pixelAt(surface, 7, 7), -0.1f));
+        drawLine(surface, W - 15, 3, W - 15, H - 3, shiftColor(pixelAt(surface, 7, 7), 0.1f));
     }
 
     const bool down = m.state == ButtonState::Down;
@@ -406,34 +406,34 @@ void DrawContent(ButtonModel& m, QImage& surface) {
 
     const bool lifted = m.picturePushOnHover() && m.state == ButtonState::Hot;
     if (lifted) {
-        DrawPicture(m, surface, m.pictureRect, TranslateColor(0xC0C0C0));
-        DrawPicture(m, surface, m.pictureRect.moved(-2, -2), std::nullopt);
+        drawPicture(m, surface, m.pictureRect, translateColor(0xC0C0C0));
+        drawPicture(m, surface, m.pictureRect.moved(-2, -2), std::nullopt);
     } else {
-        DrawPicture(m, surface, m.pictureRect, std::nullopt);
+        drawPicture(m, surface, m.pictureRect, std::nullopt);
     }
     if (m.pictureShadow() && !lifted) {
-        const Color base = AverageColor(TranslateColor(0x808080), TranslateColor(m.backColor()));
-        DrawPicture(m, surface, m.pictureRect.moved(2, 2), ShiftColor(base, 0.05f));
-        DrawPicture(m, surface, m.pictureRect.moved(1, 1), ShiftColor(base, -0.1f));
-        DrawPicture(m, surface, m.pictureRect, std::nullopt);
+        const Color base = averageColor(translateColor(0x808080), translateColor(m.backColor()));
+        drawPicture(m, surface, m.pictureRect.moved(2, 2), shiftColor(base, 0.05f));
+        drawPicture(m, surface, m.pictureRect.moved(1, 1), shiftColor(base, -0.1f));
+        drawPicture(m, surface, m.pictureRect, std::nullopt);
     }
 
     if (m.captionEffects() != CaptionEffects::None)
-        DrawCaptionEffects(m, surface);
+        drawCaptionEffects(m, surface);
 
-    const Color grey = SystemColor(syscolor::GrayText);
+    const Color grey = systemColor(syscolor::GrayText);
     if (m.enabled()) {
-        const Color color = m.state == ButtonState::Hot ? TranslateColor(m.foreColorHover())
-                                                        : TranslateColor(m.foreColor());
-        DrawCaptionText(m, surface, m.captionRect, color, 0, 0);
+        const Color color = m.state == ButtonState::Hot ? translateColor(m.foreColorHover())
+                                                        : translateColor(m.foreColor());
+        drawCaptionText(m, surface, m.captionRect, color, 0, 0);
     } else {
-        DrawCaptionText(m, surface, m.captionRect, grey, 0, 0);
+        drawCaptionText(m, surface, m.captionRect, grey, 0, 0);
     }
 
     if (m.dropDownSymbol() != 0) {
         if (down && pressShiftsSymbolTwice(m.buttonStyle()))
             m.dropDownRect = m.dropDownRect.moved(1, 1);
-        DrawDropDownSymbol(m, surface, m.enabled() ? TranslateColor(m.foreColor()) : grey);
+        drawDropDownSymbol(m, surface, m.enabled() ? translateColor(m.foreColor()) : grey);
     }
 }
 

@@ -19,20 +19,20 @@ bool isIconPicture(const QImage& image);
 
 // Lays out and draws everything that is not face or frame; sets the layout rectangles, the
 // current picture and its size.
-void DrawContent(ButtonModel& model, QImage& surface);
+void drawContent(ButtonModel& model, QImage& surface);
 
 // Places the picture against the caption rectangle; without PictureNormal it stays put.
-void LayoutPicture(ButtonModel& model);
+void layoutPicture(ButtonModel& model);
 
 // Draws the current picture at the rectangle's top-left corner with the opacity and effect of
 // the look; with a silhouette colour every drawn pixel takes that colour instead.
-void DrawPicture(ButtonModel& model, QImage& surface, const Rect& at,
+void drawPicture(ButtonModel& model, QImage& surface, const Rect& at,
                  std::optional<Color> silhouette);
 
-void DrawCaptionEffects(ButtonModel& model, QImage& surface);
-void DrawCaptionText(const ButtonModel& model, QImage& surface, const Rect& box, Color color,
+void drawCaptionEffects(ButtonModel& model, QImage& surface);
+void drawCaptionText(const ButtonModel& model, QImage& surface, const Rect& box, Color color,
                      int dx, int dy);
-void DrawDropDownSymbol(const ButtonModel& model, QImage& surface, Color textColor);
+void drawDropDownSymbol(const ButtonModel& model, QImage& surface, Color textColor);
 
 // rnd(): the nearest integer, halves to the even neighbour.
 int roundHalfEven(double value);

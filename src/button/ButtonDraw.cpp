@@ -33,7 +33,7 @@ void fillSpan(QImage& surface, int left, int top, int right, int bottom, QRgb va
 
 } // namespace
 
-void DrawLine(QImage& surface, int x1, int y1, int x2, int y2, Color c) {
+void drawLine(QImage& surface, int x1, int y1, int x2, int y2, Color c) {
     const QRgb value = toRgb(c);
     if (y1 == y2) {
         if (x2 >= x1)
@@ -68,7 +68,7 @@ void DrawLine(QImage& surface, int x1, int y1, int x2, int y2, Color c) {
     }
 }
 
-void FrameBox(QImage& surface, int x, int y, int w, int h, Color c) {
+void frameBox(QImage& surface, int x, int y, int w, int h, Color c) {
     if (w <= 0 || h <= 0)
         return;
     const QRgb value = toRgb(c);
@@ -78,13 +78,13 @@ void FrameBox(QImage& surface, int x, int y, int w, int h, Color c) {
     fillSpan(surface, x + w - 1, y, x + w, y + h, value);
 }
 
-void FillBox(QImage& surface, Color c, const Rect& box) {
+void fillBox(QImage& surface, Color c, const Rect& box) {
     if (box.right <= box.left || box.bottom <= box.top)
         return;
     fillSpan(surface, box.left, box.top, box.right, box.bottom, toRgb(c));
 }
 
-void DrawCorners(QImage& surface, Color c) {
+void drawCorners(QImage& surface, Color c) {
     const int w = surface.width(), h = surface.height();
     setPixel(surface, 1, 1, c);
     setPixel(surface, 1, h - 2, c);
@@ -92,7 +92,7 @@ void DrawCorners(QImage& surface, Color c) {
     setPixel(surface, w - 2, h - 2, c);
 }
 
-void DrawGradient(QImage& surface, int x, int y, int w, int h, Color c1, Color c2, int direction) {
+void drawGradient(QImage& surface, int x, int y, int w, int h, Color c1, Color c2, int direction) {
     if (w <= 0 || h <= 0)
         return;
     int n = 0;
@@ -160,25 +160,25 @@ void edgeRing(QImage& surface, const Rect& b, Color topLeft, Color bottomRight) 
 
 } // namespace
 
-void DrawEdge(QImage& surface, const Rect& box, int kind) {
+void drawEdge(QImage& surface, const Rect& box, int kind) {
     Rect ring = box;
     if (kind & (BdrRaisedOuter | BdrSunkenOuter)) {
         if (kind & BdrRaisedOuter)
-            edgeRing(surface, ring, SystemColor(syscolor::Light),
-                     SystemColor(syscolor::DarkShadow));
+            edgeRing(surface, ring, systemColor(syscolor::Light),
+                     systemColor(syscolor::DarkShadow));
         else
-            edgeRing(surface, ring, SystemColor(syscolor::ButtonShadow),
-                     SystemColor(syscolor::ButtonHighlight));
+            edgeRing(surface, ring, systemColor(syscolor::ButtonShadow),
+                     systemColor(syscolor::ButtonHighlight));
         ring = {ring.left + 1, ring.top + 1, ring.right - 1, ring.bottom - 1};
     }
     if (kind & BdrRaisedInner)
-        edgeRing(surface, ring, SystemColor(syscolor::ButtonHighlight),
-                 SystemColor(syscolor::ButtonShadow));
+        edgeRing(surface, ring, systemColor(syscolor::ButtonHighlight),
+                 systemColor(syscolor::ButtonShadow));
     else if (kind & BdrSunkenInner)
-        edgeRing(surface, ring, SystemColor(syscolor::DarkShadow), SystemColor(syscolor::Light));
+        edgeRing(surface, ring, systemColor(syscolor::DarkShadow), systemColor(syscolor::Light));
 }
 
-void DrawFocusRect(QImage& surface, const Rect& box) {
+void drawFocusRect(QImage& surface, const Rect& box) {
     if (box.right <= box.left || box.bottom <= box.top)
         return;
     auto invert = [&](int x, int y) {
@@ -200,7 +200,7 @@ void DrawFocusRect(QImage& surface, const Rect& box) {
     }
 }
 
-QRegion RoundRectRegion(int w, int h, int ellipse) {
+QRegion roundRectRegion(int w, int h, int ellipse) {
     if (w <= 0 || h <= 0)
         return {};
     QRegion region(0, 0, w, h);
@@ -219,7 +219,7 @@ QImage makeSurface(int w, int h) {
     QImage surface(std::max(w, 0), std::max(h, 0), QImage::Format_ARGB32);
     surface.setDotsPerMeterX(kSurfaceDotsPerMeter);
     surface.setDotsPerMeterY(kSurfaceDotsPerMeter);
-    surface.fill(toRgb(SystemColor(syscolor::ButtonFace)));
+    surface.fill(toRgb(systemColor(syscolor::ButtonFace)));
     return surface;
 }
 

@@ -33,22 +33,22 @@ void setPixel(QImage& surface, int x, int y, Color c);
 Color pixelAt(const QImage& surface, int x, int y);
 
 // A one-pixel line from (x1, y1) towards (x2, y2); the end point itself is not drawn.
-void DrawLine(QImage& surface, int x1, int y1, int x2, int y2, Color c);
+void drawLine(QImage& surface, int x1, int y1, int x2, int y2, Color c);
 // A one-pixel frame inside (x, y, x + w, y + h).
-void FrameBox(QImage& surface, int x, int y, int w, int h, Color c);
-void FillBox(QImage& surface, Color c, const Rect& box);
+void frameBox(QImage& surface, int x, int y, int w, int h, Color c);
+void fillBox(QImage& surface, Color c, const Rect& box);
 // The four pixels one in from each corner of the whole surface.
-void DrawCorners(QImage& surface, Color c);
+void drawCorners(QImage& surface, Color c);
 // A linear gradient from c1 to c2 over (x, y, x + w, y + h), filled block-wise.
-void DrawGradient(QImage& surface, int x, int y, int w, int h, Color c1, Color c2, int direction);
+void drawGradient(QImage& surface, int x, int y, int w, int h, Color c1, Color c2, int direction);
 // The three-dimensional edge on all four sides of a rectangle, in system colours.
-void DrawEdge(QImage& surface, const Rect& box, int kind);
+void drawEdge(QImage& surface, const Rect& box, int kind);
 // The dotted focus rectangle: every other pixel of the frame inverted.
-void DrawFocusRect(QImage& surface, const Rect& box);
+void drawFocusRect(QImage& surface, const Rect& box);
 
 // A w x h rectangle whose corners are cut as by a corner ellipse of ellipse x ellipse pixels
 // (3 cuts one pixel per corner, 4 cuts three); below 3 the rectangle stays whole.
-QRegion RoundRectRegion(int w, int h, int ellipse);
+QRegion roundRectRegion(int w, int h, int ellipse);
 
 // Resolution of every surface (96 dots per inch), so font point sizes come out in the pixels
 // the control was designed with.

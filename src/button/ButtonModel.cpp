@@ -54,7 +54,7 @@ quint32 translateColor(quint32 oleColor) {
         if (index < kSystemColors.size())
             return kSystemColors[index];
     }
-    return InvalidColor;
+    return kInvalidColor;
 }
 
 } // namespace mx
@@ -203,10 +203,10 @@ void ButtonModel::applyStyleDefaults() {
         pick({0xE7EBEC, 0xDBEEF3, 0xFCF1F0});
         break;
     case ButtonStyle::ShadedPanel:
-        pick({0xFDECE0, 0xDEEDE8, mx::ShiftColor(0xD4D4D4, 0.06f)});
+        pick({0xFDECE0, 0xDEEDE8, mx::shiftColor(0xD4D4D4, 0.06f)});
         break;
     case ButtonStyle::WarmGlow:
-        pick({0xFCE1CA, 0xBAD6D4, mx::ShiftColor(0xBA9EA0, 0.15f)});
+        pick({0xFCE1CA, 0xBAD6D4, mx::shiftColor(0xBA9EA0, 0.15f)});
         break;
     case ButtonStyle::TwoBand:
     case ButtonStyle::TopBand:

@@ -23,11 +23,11 @@ constexpr quint32 SysButtonFace = 0x8000000F;
 constexpr quint32 SysGrayText = 0x80000011;
 constexpr quint32 SysButtonText = 0x80000012;
 constexpr quint32 SysInfoBackground = 0x80000018;
-constexpr quint32 InvalidColor = 0xFFFFFFFF;
+constexpr quint32 kInvalidColor = 0xFFFFFFFF;
 
 // System colours come from one fixed table, shared with the drawing, so that stored defaults
 // and drawing agree on every machine. A system colour outside the table, or any value that is
-// neither a literal nor a system colour, translates to InvalidColor.
+// neither a literal nor a system colour, translates to kInvalidColor.
 quint32 translateColor(quint32 oleColor);
 
 // Rectangle as left, top, right, bottom (right and bottom exclusive), like the layout

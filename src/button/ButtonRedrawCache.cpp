@@ -57,7 +57,7 @@ void ButtonRedrawCache::redraw(ButtonModel& m, QImage& surface) {
     // The cached picture is shared; drawing into it would change the stored one.
     if (surface.isDetached() == false)
         surface = QImage();
-    Redraw(m, surface);
+    drawButton(m, surface);
     if (m.propertyGeneration != in.generation || m.width <= 0 || m.height <= 0)
         return; // the drawing changed properties itself (the themed fallback): not reusable
     Entry entry;

@@ -9,7 +9,7 @@ using mx::ButtonStyle;
 
 namespace mx {
 
-bool QueryThemeLibrary(ButtonModel& model) {
+bool queryThemeLibrary(ButtonModel& model) {
     if (!model.hasThemeLibraryAsked) {
         model.hasThemeLibrary = probeThemeLibrary();
         model.hasThemeLibraryAsked = true;
@@ -17,8 +17,8 @@ bool QueryThemeLibrary(ButtonModel& model) {
     return model.hasThemeLibrary;
 }
 
-bool QueryThemed(ButtonModel& model) {
-    if (!QueryThemeLibrary(model))
+bool queryThemed(ButtonModel& model) {
+    if (!queryThemeLibrary(model))
         return false;
     if (!model.isThemedAsked) {
         model.isThemed = probeAppThemed();
@@ -29,22 +29,22 @@ bool QueryThemed(ButtonModel& model) {
 
 } // namespace mx
 
-QRegion BuildRegion(const ButtonModel& model) {
+QRegion buildRegion(const ButtonModel& model) {
     switch (model.buttonStyle()) {
     case ButtonStyle::RoundedGradient:
     case ButtonStyle::ShadedPanel:
     case ButtonStyle::LightBlue:
     case ButtonStyle::HalfGloss:
-        return mx::RoundRectRegion(model.width, model.height, 3);
+        return mx::roundRectRegion(model.width, model.height, 3);
     case ButtonStyle::SoftGrey:
     case ButtonStyle::TopBand:
-        return mx::RoundRectRegion(model.width, model.height, 4);
+        return mx::roundRectRegion(model.width, model.height, 4);
     default:
         return QRegion(0, 0, model.width, model.height);
     }
 }
 
-void Redraw(ButtonModel& model, QImage& surface) {
+void drawButton(ButtonModel& model, QImage& surface) {
     if (model.width <= 0 || model.height <= 0) {
         model.width = surface.width();
         model.height = surface.height();
@@ -55,13 +55,13 @@ void Redraw(ButtonModel& model, QImage& surface) {
         surface.format() != QImage::Format_ARGB32)
         surface = mx::makeSurface(model.width, model.height);
     else
-        surface.fill(mx::toRgb(mx::SystemColor(mx::syscolor::ButtonFace)));
+        surface.fill(mx::toRgb(mx::systemColor(mx::syscolor::ButtonFace)));
     // Text is measured at 96 dots per inch; the surface must draw it at the same size.
     surface.setDotsPerMeterX(mx::kSurfaceDotsPerMeter);
     surface.setDotsPerMeterY(mx::kSurfaceDotsPerMeter);
     model.buttonRect = {0, 0, model.width, model.height};
     if (model.windowRegion.isEmpty())
-        model.windowRegion = BuildRegion(model);
+        model.windowRegion = buildRegion(model);
 
     const ButtonStyle style = model.buttonStyle();
     if (model.mode() != mx::Mode::Command && style != ButtonStyle::Standard &&
@@ -74,45 +74,45 @@ void Redraw(ButtonModel& model, QImage& surface) {
     case ButtonStyle::Flat:
     case ButtonStyle::HoverRaised:
     case ButtonStyle::HoverFlat:
-        mx::PaintClassic(model, surface, look);
+        mx::paintClassic(model, surface, look);
         break;
     case ButtonStyle::RoundedGradient:
-        mx::PaintRoundedGradient(model, surface, look);
+        mx::paintRoundedGradient(model, surface, look);
         break;
     case ButtonStyle::ShadedPanel:
-        mx::PaintShadedPanel(model, surface, look);
+        mx::paintShadedPanel(model, surface, look);
         break;
     case ButtonStyle::Toolbar:
-        mx::PaintToolbar(model, surface, look);
+        mx::paintToolbar(model, surface, look);
         break;
     case ButtonStyle::WarmGlow:
-        mx::PaintWarmGlow(model, surface, look);
+        mx::paintWarmGlow(model, surface, look);
         break;
     case ButtonStyle::SoftGrey:
-        mx::PaintSoftGrey(model, surface, look);
+        mx::paintSoftGrey(model, surface, look);
         break;
     case ButtonStyle::LightBlue:
-        mx::PaintLightBlue(model, surface, look);
+        mx::paintLightBlue(model, surface, look);
         break;
     case ButtonStyle::TwoBand:
-        mx::PaintTwoBand(model, surface, look);
+        mx::paintTwoBand(model, surface, look);
         break;
     case ButtonStyle::HalfGloss:
-        mx::PaintHalfGloss(model, surface, look);
+        mx::paintHalfGloss(model, surface, look);
         break;
     case ButtonStyle::TopBand:
-        mx::PaintTopBand(model, surface, look);
+        mx::paintTopBand(model, surface, look);
         break;
     case ButtonStyle::SystemTheme:
-        if (mx::QueryThemed(model)) {
-            mx::PaintThemed(model, surface, look);
+        if (mx::queryThemed(model)) {
+            mx::paintThemed(model, surface, look);
         } else {
             // Without a themed platform the style turns into the rounded gradient for good.
             model.storeButtonStyle(ButtonStyle::RoundedGradient);
             model.storeColorScheme(mx::ColorScheme::Blue);
             model.applyStyleDefaults();
-            model.windowRegion = BuildRegion(model);
-            mx::PaintRoundedGradient(model, surface, look);
+            model.windowRegion = buildRegion(model);
+            mx::paintRoundedGradient(model, surface, look);
         }
         break;
     default:

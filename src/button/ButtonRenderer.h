@@ -10,17 +10,17 @@
 // the model's client size (width x height) when it differs; a model without a size takes the
 // surface's. Afterwards model.windowRegion holds the region the window must show (the
 // caller applies it as the widget mask).
-void Redraw(ButtonModel& model, QImage& surface);
+void drawButton(ButtonModel& model, QImage& surface);
 
 // The window region of the current style at the model's client size: rounded corners for the
 // rounded styles, the whole rectangle otherwise.
-QRegion BuildRegion(const ButtonModel& model);
+QRegion buildRegion(const ButtonModel& model);
 
 namespace mx {
 
 // Whether the themed push button can be drawn, asked once per control and then cached in
 // the model (hasThemeLibrary, isThemed).
-bool QueryThemeLibrary(ButtonModel& model);
-bool QueryThemed(ButtonModel& model);
+bool queryThemeLibrary(ButtonModel& model);
+bool queryThemed(ButtonModel& model);
 
 } // namespace mx

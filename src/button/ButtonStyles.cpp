@@ -12,10 +12,10 @@ namespace mx {
 namespace {
 
 Color S(Color c, float f) {
-    return ShiftColor(c, f);
+    return shiftColor(c, f);
 }
-Color Avg(Color a, Color b) {
-    return AverageColor(a, b);
+Color avg(Color a, Color b) {
+    return averageColor(a, b);
 }
 int rnd(double x) {
     return roundHalfEven(x);
@@ -35,22 +35,22 @@ struct Layers {
 
     Layers(ButtonModel& model, QImage& surface)
         : m(model), s(surface), W(surface.width()), H(surface.height()),
-          B(TranslateColor(model.backColor())), h2(rnd(surface.height() / 2.0)) {}
+          B(translateColor(model.backColor())), h2(rnd(surface.height() / 2.0)) {}
 
     void grad(int x, int y, int w, int h, Color a, Color b) const {
-        DrawGradient(s, x, y, w, h, a, b, GradientVertical);
+        drawGradient(s, x, y, w, h, a, b, GradientVertical);
     }
     void gradH(int x, int y, int w, int h, Color a, Color b) const {
-        DrawGradient(s, x, y, w, h, a, b, GradientHorizontal);
+        drawGradient(s, x, y, w, h, a, b, GradientHorizontal);
     }
-    void line(int x1, int y1, int x2, int y2, Color c) const { DrawLine(s, x1, y1, x2, y2, c); }
-    void frame(int x, int y, int w, int h, Color c) const { FrameBox(s, x, y, w, h, c); }
-    void fill(Color c) const { FillBox(s, c, {0, 0, W, H}); }
-    void corners(Color c) const { DrawCorners(s, c); }
-    void content() const { DrawContent(m, s); }
-    void region() const { m.windowRegion = BuildRegion(m); }
-    void edge(int kind) const { DrawEdge(s, {0, 0, W, H}, kind); }
-    void focus(int k) const { DrawFocusRect(s, {k, k, W - k, H - k}); }
+    void line(int x1, int y1, int x2, int y2, Color c) const { drawLine(s, x1, y1, x2, y2, c); }
+    void frame(int x, int y, int w, int h, Color c) const { frameBox(s, x, y, w, h, c); }
+    void fill(Color c) const { fillBox(s, c, {0, 0, W, H}); }
+    void corners(Color c) const { drawCorners(s, c); }
+    void content() const { drawContent(m, s); }
+    void region() const { m.windowRegion = buildRegion(m); }
+    void edge(int kind) const { drawEdge(s, {0, 0, W, H}, kind); }
+    void focus(int k) const { drawFocusRect(s, {k, k, W - k, H - k}); }
 
     bool disabled() const { return !m.enabled(); }
     bool checked() const { return m.mode() != Mode::Command && m.value(); }
@@ -59,7 +59,7 @@ struct Layers {
 
 } // namespace
 
-void PaintClassic(ButtonModel& m, QImage& surface, ButtonState look) {
+void paintClassic(ButtonModel& m, QImage& surface, ButtonState look) {
     const Layers L(m, surface);
     const ButtonStyle style = m.buttonStyle();
     const bool standard = style == ButtonStyle::Standard, flat = style == ButtonStyle::Flat;
@@ -81,7 +81,7 @@ void PaintClassic(ButtonModel& m, QImage& surface, ButtonState look) {
             return;
         L.edge(EdgeSunken);
         if (standard && m.showFocusRect() && m.hasFocus)
-            L.frame(4, 4, L.W - 7, L.H - 7, SystemColor(syscolor::AppWorkspace));
+            L.frame(4, 4, L.W - 7, L.H - 7, systemColor(syscolor::AppWorkspace));
         return;
     }
     switch (look) {
@@ -110,7 +110,7 @@ void PaintClassic(ButtonModel& m, QImage& surface, ButtonState look) {
             L.frame(0, 0, L.W, L.H, Black);
         } else if (flat || hoverFlat) {
             L.frame(0, 0, L.W, L.H, White);
-            L.frame(0, 0, L.W + 1, L.H + 1, SystemColor(syscolor::GrayText));
+            L.frame(0, 0, L.W + 1, L.H + 1, systemColor(syscolor::GrayText));
         } else {
             L.edge(EdgeSunken);
         }
@@ -123,13 +123,13 @@ void PaintClassic(ButtonModel& m, QImage& surface, ButtonState look) {
     if (standard && look != ButtonState::Down) {
         // The default-button look: a raised edge one pixel short, ringed in the workspace
         // colour and then in black.
-        DrawEdge(surface, {0, 0, L.W - 1, L.H - 1}, EdgeRaised);
-        L.frame(0, 0, L.W - 1, L.H - 1, SystemColor(syscolor::AppWorkspace));
+        drawEdge(surface, {0, 0, L.W - 1, L.H - 1}, EdgeRaised);
+        L.frame(0, 0, L.W - 1, L.H - 1, systemColor(syscolor::AppWorkspace));
         L.frame(0, 0, L.W, L.H, Black);
     }
 }
 
-void PaintRoundedGradient(ButtonModel& m, QImage& surface, ButtonState look) {
+void paintRoundedGradient(ButtonModel& m, QImage& surface, ButtonState look) {
     const Layers L(m, surface);
     const Color B = L.B;
     const int W = L.W, H = L.H;
@@ -140,7 +140,7 @@ void PaintRoundedGradient(ButtonModel& m, QImage& surface, ButtonState look) {
 
     if (L.disabled()) {
         L.region();
-        L.fill(Avg(SystemColor(syscolor::ButtonFace), S(B, 0.1f)));
+        L.fill(avg(systemColor(syscolor::ButtonFace), S(B, 0.1f)));
         L.content();
         L.frame(0, 0, W, H, S(B, -0.1f));
         L.corners(S(B, -0.1f));
@@ -172,7 +172,7 @@ void PaintRoundedGradient(ButtonModel& m, QImage& surface, ButtonState look) {
             L.line(1, H - 3, W - 2, H - 3, S(B, -0.05f));
             L.line(1, H - 4, W - 2, H - 4, S(B, -0.01f));
             L.line(W - 2, 2, W - 2, H - 2, S(B, -0.08f));
-            L.line(1, 1, 1, H - 2, Avg(White, B));
+            L.line(1, 1, 1, H - 2, avg(White, B));
         }
         break;
     case ButtonState::Hot:
@@ -237,7 +237,7 @@ void PaintRoundedGradient(ButtonModel& m, QImage& surface, ButtonState look) {
     }
 }
 
-void PaintShadedPanel(ButtonModel& m, QImage& surface, ButtonState look) {
+void paintShadedPanel(ButtonModel& m, QImage& surface, ButtonState look) {
     const Layers L(m, surface);
     const Color B = L.B;
     const int W = L.W, H = L.H, h2 = L.h2;
@@ -298,7 +298,7 @@ void PaintShadedPanel(ButtonModel& m, QImage& surface, ButtonState look) {
     L.corners(0xBE965F);
 }
 
-void PaintToolbar(ButtonModel& m, QImage& surface, ButtonState look) {
+void paintToolbar(ButtonModel& m, QImage& surface, ButtonState look) {
     const Layers L(m, surface);
     // Face and border by scheme; a scheme outside the enumeration has neither, drawn black.
     Color face = 0, border = 0;
@@ -344,7 +344,7 @@ void PaintToolbar(ButtonModel& m, QImage& surface, ButtonState look) {
     }
 }
 
-void PaintWarmGlow(ButtonModel& m, QImage& surface, ButtonState look) {
+void paintWarmGlow(ButtonModel& m, QImage& surface, ButtonState look) {
     const Layers L(m, surface);
     const int W = L.W, H = L.H;
     constexpr Color Navy = 0x800000;
@@ -360,7 +360,7 @@ void PaintWarmGlow(ButtonModel& m, QImage& surface, ButtonState look) {
     switch (look) {
     case ButtonState::Normal:
         L.region();
-        L.grad(0, 0, W, L.h2, Avg(White, S(L.B, 0.08f)), L.B);
+        L.grad(0, 0, W, L.h2, avg(White, S(L.B, 0.08f)), L.B);
         L.grad(0, L.h2, W, rnd(H / 2.0 + 1), L.B, S(L.B, -0.15f));
         L.content();
         break;
@@ -377,8 +377,8 @@ void PaintWarmGlow(ButtonModel& m, QImage& surface, ButtonState look) {
     }
 }
 
-void PaintSoftGrey(ButtonModel& m, QImage& surface, ButtonState look) {
-    const Color buttonText = SystemColor(syscolor::ButtonText);
+void paintSoftGrey(ButtonModel& m, QImage& surface, ButtonState look) {
+    const Color buttonText = systemColor(syscolor::ButtonText);
     m.storeForeColor(look == ButtonState::Down ? White : buttonText);
     if (m.mode() != Mode::Command && m.value() && m.mouseDown)
         look = ButtonState::Down;
@@ -429,7 +429,7 @@ void PaintSoftGrey(ButtonModel& m, QImage& surface, ButtonState look) {
     }
 }
 
-void PaintLightBlue(ButtonModel& m, QImage& surface, ButtonState look) {
+void paintLightBlue(ButtonModel& m, QImage& surface, ButtonState look) {
     const Layers L(m, surface);
     const int W = L.W, H = L.H;
     if (L.disabled()) {
@@ -462,7 +462,7 @@ void PaintLightBlue(ButtonModel& m, QImage& surface, ButtonState look) {
     }
 }
 
-void PaintTwoBand(ButtonModel& m, QImage& surface, ButtonState look) {
+void paintTwoBand(ButtonModel& m, QImage& surface, ButtonState look) {
     const Layers L(m, surface);
     const int W = L.W, H = L.H;
     const int y0 = rnd(H / 2.7), hb = rnd(H - H / 2.7);
@@ -484,7 +484,7 @@ void PaintTwoBand(ButtonModel& m, QImage& surface, ButtonState look) {
     switch (look) {
     case ButtonState::Normal:
         L.fill(L.B);
-        top(Avg(S(L.B, 0.09f), White), Avg(S(L.B, 0.07f), L.B));
+        top(avg(S(L.B, 0.09f), White), avg(S(L.B, 0.07f), L.B));
         bottom(L.B, S(L.B, 0.03f));
         break;
     case ButtonState::Hot:
@@ -500,7 +500,7 @@ void PaintTwoBand(ButtonModel& m, QImage& surface, ButtonState look) {
     fr();
 }
 
-void PaintHalfGloss(ButtonModel& m, QImage& surface, ButtonState look) {
+void paintHalfGloss(ButtonModel& m, QImage& surface, ButtonState look) {
     const Layers L(m, surface);
     const Color B = L.B;
     const int W = L.W, H = L.H;
@@ -533,7 +533,7 @@ void PaintHalfGloss(ButtonModel& m, QImage& surface, ButtonState look) {
         L.focus(3);
 }
 
-void PaintTopBand(ButtonModel& m, QImage& surface, ButtonState look) {
+void paintTopBand(ButtonModel& m, QImage& surface, ButtonState look) {
     const Layers L(m, surface);
     const Color B = L.B;
     const int W = L.W, H = L.H;
@@ -553,10 +553,10 @@ void PaintTopBand(ButtonModel& m, QImage& surface, ButtonState look) {
         row = {true, S(B, -0.03f), 0.1f, -0.05f, 0.1f, -0.33f, -0.36f};
     if (row.region)
         L.region();
-    const Color A = Avg(B, White);
-    FillBox(surface, row.face, {0, 0, W, H});
+    const Color A = avg(B, White);
+    fillBox(surface, row.face, {0, 0, W, H});
     L.grad(0, 0, W, 5, S(A, row.a), B);
-    L.grad(0, 6, W, H - 1, S(B, row.b), Avg(White, S(B, row.c)));
+    L.grad(0, 6, W, H - 1, S(B, row.b), avg(White, S(B, row.c)));
     L.content();
     L.frame(0, 0, W, H, S(B, row.d));
     L.corners(S(B, row.e));
@@ -575,7 +575,7 @@ const BevelPainter& themedBevelPainter() {
     return bevelPainterSlot();
 }
 
-void PaintThemed(ButtonModel& m, QImage& surface, ButtonState look) {
+void paintThemed(ButtonModel& m, QImage& surface, ButtonState look) {
     const Layers L(m, surface);
     if (const BevelPainter& bevel = themedBevelPainter()) {
         BevelLook bevelLook;

@@ -11,18 +11,18 @@
 // given and calls the content drawing at its fixed point among the layers.
 namespace mx {
 
-void PaintClassic(ButtonModel& model, QImage& surface, ButtonState look);
-void PaintRoundedGradient(ButtonModel& model, QImage& surface, ButtonState look);
-void PaintShadedPanel(ButtonModel& model, QImage& surface, ButtonState look);
-void PaintToolbar(ButtonModel& model, QImage& surface, ButtonState look);
-void PaintWarmGlow(ButtonModel& model, QImage& surface, ButtonState look);
-void PaintSoftGrey(ButtonModel& model, QImage& surface, ButtonState look);
-void PaintLightBlue(ButtonModel& model, QImage& surface, ButtonState look);
-void PaintTwoBand(ButtonModel& model, QImage& surface, ButtonState look);
-void PaintHalfGloss(ButtonModel& model, QImage& surface, ButtonState look);
-void PaintTopBand(ButtonModel& model, QImage& surface, ButtonState look);
+void paintClassic(ButtonModel& model, QImage& surface, ButtonState look);
+void paintRoundedGradient(ButtonModel& model, QImage& surface, ButtonState look);
+void paintShadedPanel(ButtonModel& model, QImage& surface, ButtonState look);
+void paintToolbar(ButtonModel& model, QImage& surface, ButtonState look);
+void paintWarmGlow(ButtonModel& model, QImage& surface, ButtonState look);
+void paintSoftGrey(ButtonModel& model, QImage& surface, ButtonState look);
+void paintLightBlue(ButtonModel& model, QImage& surface, ButtonState look);
+void paintTwoBand(ButtonModel& model, QImage& surface, ButtonState look);
+void paintHalfGloss(ButtonModel& model, QImage& surface, ButtonState look);
+void paintTopBand(ButtonModel& model, QImage& surface, ButtonState look);
 // The platform's own push button, drawn by the bevel painter the windows library installs.
-void PaintThemed(ButtonModel& model, QImage& surface, ButtonState look);
+void paintThemed(ButtonModel& model, QImage& surface, ButtonState look);
 
 // What the platform's push-button bevel is asked to show.
 struct BevelLook {

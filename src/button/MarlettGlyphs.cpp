@@ -13,7 +13,7 @@ struct Pen {
     Color color;
 
     void fill(int x, int y, int w, int h) const {
-        FillBox(surface, color, {x0 + x, y0 + y, x0 + x + w, y0 + y + h});
+        fillBox(surface, color, {x0 + x, y0 + y, x0 + x + w, y0 + y + h});
     }
     void frame(int x, int y, int w, int h, int top) const {
         fill(x, y, w, top);
@@ -58,7 +58,7 @@ void drawSymbolGlyph(QImage& surface, QChar ch, int x, int y, Color color) {
         break;
     case u'2': // restore: two overlapping windows
         pen.frame(4, 1, 7, 6, 2);
-        FillBox(surface, color, {x + 2, y + 4, x + 9, y + 6});
+        fillBox(surface, color, {x + 2, y + 4, x + 9, y + 6});
         pen.frame(2, 4, 7, 7, 2);
         break;
     case u'3': // arrowheads pointing left, right, up and down

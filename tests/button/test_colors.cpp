@@ -7,17 +7,17 @@ using namespace mx;
 class TestColors : public QObject {
     Q_OBJECT
 private slots:
-    void translateColor_data();
-    void translateColor();
+    void translatesColours_data();
+    void translatesColours();
     void shiftColorAmounts_data();
     void shiftColorAmounts();
     void shiftColorClampsAndInvalid();
-    void averageColor_data();
-    void averageColor();
+    void averagesColours_data();
+    void averagesColours();
     void themeProbesAreReplaceable();
 };
 
-void TestColors::translateColor_data() {
+void TestColors::translatesColours_data() {
     QTest::addColumn<quint32>("ole");
     QTest::addColumn<quint32>("expected");
     QTest::newRow("literal") << 0x00743C00u << 0x743C00u;
@@ -31,10 +31,10 @@ void TestColors::translateColor_data() {
     QTest::newRow("invalid stays invalid") << 0xFFFFFFFFu << 0xFFFFFFFFu;
 }
 
-void TestColors::translateColor() {
+void TestColors::translatesColours() {
     QFETCH(quint32, ole);
     QFETCH(quint32, expected);
-    QCOMPARE(TranslateColor(ole), expected);
+    QCOMPARE(translateColor(ole), expected);
 }
 
 void TestColors::shiftColorAmounts_data() {
@@ -54,22 +54,22 @@ void TestColors::shiftColorAmounts_data() {
 void TestColors::shiftColorAmounts() {
     QFETCH(float, f);
     QFETCH(int, d);
-    const Color shifted = ShiftColor(makeColor(128, 120, 110), f);
+    const Color shifted = shiftColor(makeColor(128, 120, 110), f);
     QCOMPARE(redOf(shifted), 128 + d);
     QCOMPARE(greenOf(shifted), 120 + d);
     QCOMPARE(blueOf(shifted), 110 + d);
 }
 
 void TestColors::shiftColorClampsAndInvalid() {
-    QCOMPARE(ShiftColor(0x000000, -0.1f), 0x000000u);
-    QCOMPARE(ShiftColor(0xFFFFFF, 0.1f), 0xFFFFFFu);
-    QCOMPARE(ShiftColor(0x808080, 0.1f), makeColor(154, 154, 154));
-    QCOMPARE(ShiftColor(0x10F005, 0.1f), makeColor(31, 255, 42));
+    QCOMPARE(shiftColor(0x000000, -0.1f), 0x000000u);
+    QCOMPARE(shiftColor(0xFFFFFF, 0.1f), 0xFFFFFFu);
+    QCOMPARE(shiftColor(0x808080, 0.1f), makeColor(154, 154, 154));
+    QCOMPARE(shiftColor(0x10F005, 0.1f), makeColor(31, 255, 42));
     // An untranslatable colour works as white.
-    QCOMPARE(ShiftColor(kInvalidColor, -0.1f), makeColor(229, 229, 229));
+    QCOMPARE(shiftColor(kInvalidColor, -0.1f), makeColor(229, 229, 229));
 }
 
-void TestColors::averageColor_data() {
+void TestColors::averagesColours_data() {
     QTest::addColumn<quint32>("a");
     QTest::addColumn<quint32>("b");
     QTest::addColumn<quint32>("expected");
@@ -80,11 +80,11 @@ void TestColors::averageColor_data() {
     QTest::newRow("invalid works as white") << kInvalidColor << 0x000000u << 0x808080u;
 }
 
-void TestColors::averageColor() {
+void TestColors::averagesColours() {
     QFETCH(quint32, a);
     QFETCH(quint32, b);
     QFETCH(quint32, expected);
-    QCOMPARE(AverageColor(a, b), expected);
+    QCOMPARE(averageColor(a, b), expected);
 }
 
 void TestColors::themeProbesAreReplaceable() {

@@ -19,7 +19,7 @@ struct Button {
     QImage surface;
 
     Button(int w, int h, const QImage& picture, const QStringList& props) {
-        model.onRebuildRegion = [this] { model.windowRegion = BuildRegion(model); };
+        model.onRebuildRegion = [this] { model.windowRegion = buildRegion(model); };
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(11);
         font.setStyleStrategy(QFont::NoAntialias); // whole pixels in exact colours
@@ -36,7 +36,7 @@ struct Button {
             if (!applyButtonPropertyAssignment(model, a, &error))
                 qFatal("%s", qPrintable(error));
         }
-        Redraw(model, surface);
+        drawButton(model, surface);
     }
     Color at(int x, int y) const { return fromRgb(surface.pixel(x, y)); }
     // Every pixel of the colour, as a region.
@@ -140,7 +140,7 @@ void TestContent::pictureBlends_data() {
         << grey100 << QStringList{"PictureEffectOnOver=1", "PictureEffectOnDown=2"} << in
         << makeColor(100, 100, 100);
     QTest::newRow("hot opacity") << black << QStringList{"PictureOpacityOnOver=0", "state=Hot"}
-                                 << in << ShiftColor(0xEED2C1, 0.03f);
+                                 << in << shiftColor(0xEED2C1, 0.03f);
     QTest::newRow("alpha weighs the pixel")
         << filled(argb32, qRgba(0, 0, 0, 128)) << QStringList{} << in << makeColor(126, 126, 126);
     QTest::newRow("alpha times opacity")
@@ -157,7 +157,7 @@ void TestContent::pictureBlends_data() {
         << markAsIcon(filled(argb32, qRgba(0, 0, 0, 0))) << QStringList{} << in << 0xFFFFFFu;
     QTest::newRow("opaque icon pixel") << markAsIcon(filled(argb32, qRgba(255, 0, 0, 255)))
                                        << QStringList{} << in << makeColor(255, 0, 0);
-    // Shadow: base = Avg(0x808080, white) = 192; +13 two pixels out, -26 one pixel out.
+    // Shadow: base = avg(0x808080, white) = 192; +13 two pixels out, -26 one pixel out.
     QTest::newRow("shadow far step")
         << black << QStringList{"PictureShadow=True"} << QPoint(13, 13) << makeColor(205, 205, 205);
     QTest::newRow("shadow near step")
@@ -172,7 +172,7 @@ void TestContent::pictureBlends_data() {
         << 0x000000u;
     QTest::newRow("lift: no shadow while lifted")
         << black << QStringList{"PicturePushOnHover=True", "PictureShadow=True", "state=Hot"}
-        << QPoint(13, 13) << ShiftColor(0xEED2C1, 0.03f);
+        << QPoint(13, 13) << shiftColor(0xEED2C1, 0.03f);
 }
 
 void TestContent::pictureBlends() {
@@ -353,7 +353,7 @@ void TestContent::captionColourFollowsTheLook_data() {
     QTest::newRow("normal") << colours << 0x0000C0u << 0x00C000u;
     QTest::newRow("hot") << colours + QStringList{"state=Hot"} << 0x00C000u << 0x0000C0u;
     QTest::newRow("disabled") << colours + QStringList{"Enabled=False"}
-                              << SystemColor(syscolor::GrayText) << 0x0000C0u;
+                              << systemColor(syscolor::GrayText) << 0x0000C0u;
 }
 
 void TestContent::captionColourFollowsTheLook() {
@@ -378,7 +378,7 @@ void TestContent::captionStaysInsideItsRectangle() {
     m.setCaption(QStringLiteral("Hello"));
     QImage s = makeSurface(80, 24);
     s.fill(Qt::white);
-    DrawCaptionText(m, s, {10, 2, 20, 20}, 0x000000, 0, 0);
+    drawCaptionText(m, s, {10, 2, 20, 20}, 0x000000, 0, 0);
     const QRect hit(10, 2, 10, 18);
     bool drewInside = false;
     for (int y = 0; y < s.height(); ++y)
@@ -400,7 +400,7 @@ void TestContent::captionEffectCopies() {
     QCOMPARE(copy.boundingRect().bottomRight(),
              none.pixelsOf(0x000000).boundingRect().bottomRight() + QPoint(1, 1));
     const Button outline(60, 24, {}, {"Caption=Hello", "BackColor=0x808080", "CaptionEffects=5"});
-    QVERIFY(!outline.pixelsOf(ShiftColor(0x808080, -0.1f)).isEmpty());
+    QVERIFY(!outline.pixelsOf(shiftColor(0x808080, -0.1f)).isEmpty());
 }
 
 void TestContent::dropDownGlyphSitsAtItsCell_data() {

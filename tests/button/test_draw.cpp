@@ -41,8 +41,8 @@ private slots:
     void edges_data();
     void edges();
     void focusRectInvertsEveryOtherPixel();
-    void roundRectRegion_data();
-    void roundRectRegion();
+    void roundRectRegions_data();
+    void roundRectRegions();
     void symbolGlyphsStayInTheirCell();
     void arrowGlyphsPointTheirWay_data();
     void arrowGlyphsPointTheirWay();
@@ -65,7 +65,7 @@ void TestDraw::lineExcludesEndPoint() {
     QFETCH(QList<int>, line);
     QFETCH(QStringList, pixels);
     QImage s = blank(6, 6);
-    DrawLine(s, line[0], line[1], line[2], line[3], 0x0000FF);
+    drawLine(s, line[0], line[1], line[2], line[3], 0x0000FF);
     QCOMPARE(painted(s), pixels);
     for (const QString& p : pixels)
         QCOMPARE(pixelAt(s, p.section(',', 0, 0).toInt(), p.section(',', 1).toInt()), 0x0000FFu);
@@ -73,8 +73,8 @@ void TestDraw::lineExcludesEndPoint() {
 
 void TestDraw::frameAndFill() {
     QImage s = blank(6, 5);
-    FillBox(s, 0x00FF00, {1, 1, 5, 4});
-    FrameBox(s, 1, 1, 4, 3, 0x0000FF);
+    fillBox(s, 0x00FF00, {1, 1, 5, 4});
+    frameBox(s, 1, 1, 4, 3, 0x0000FF);
     QCOMPARE(pixelAt(s, 1, 1), 0x0000FFu);
     QCOMPARE(pixelAt(s, 4, 3), 0x0000FFu);
     QCOMPARE(pixelAt(s, 2, 2), 0x00FF00u); // inside the frame the fill shows
@@ -83,15 +83,15 @@ void TestDraw::frameAndFill() {
     QCOMPARE(painted(s).size(), 12);
 
     QImage empty = blank(4, 4);
-    FillBox(empty, 0xFFFFFF, {2, 2, 2, 4});
-    FrameBox(empty, 0, 0, 0, 3, 0xFFFFFF);
-    FrameBox(empty, 0, 0, 3, -1, 0xFFFFFF);
+    fillBox(empty, 0xFFFFFF, {2, 2, 2, 4});
+    frameBox(empty, 0, 0, 0, 3, 0xFFFFFF);
+    frameBox(empty, 0, 0, 3, -1, 0xFFFFFF);
     QVERIFY(painted(empty).isEmpty());
 }
 
 void TestDraw::corners() {
     QImage s = blank(7, 5);
-    DrawCorners(s, 0xABCDEF);
+    drawCorners(s, 0xABCDEF);
     QCOMPARE(painted(s), (QStringList{"1,1", "5,1", "1,3", "5,3"}));
 }
 
@@ -115,7 +115,7 @@ void TestDraw::gradientEnds() {
     QFETCH(int, middleStep);
     const Color c1 = makeColor(0, 100, 250), c2 = makeColor(70, 30, 250);
     QImage s = blank(10, 6);
-    DrawGradient(s, 2, 1, 6, 3, c1, c2, direction);
+    drawGradient(s, 2, 1, 6, 3, c1, c2, direction);
     const int n = direction == 0 ? 5 : direction == 1 ? 2 : 7;
     QCOMPARE(pixelAt(s, firstPixel.x(), firstPixel.y()), c1);
     QCOMPARE(pixelAt(s, lastPixel.x(), lastPixel.y()), c2);
@@ -131,21 +131,21 @@ void TestDraw::gradientSingleStepAndEmpty() {
     // colour but the sum of the halved channels.
     const Color c1 = makeColor(255, 11, 0), c2 = makeColor(255, 1, 9);
     QImage s = blank(5, 5);
-    DrawGradient(s, 0, 2, 5, 1, c1, c2, GradientVertical);
+    drawGradient(s, 0, 2, 5, 1, c1, c2, GradientVertical);
     QCOMPARE(pixelAt(s, 0, 2), makeColor(254, 5, 4));
-    DrawGradient(s, 4, 0, 1, 5, c1, c2, GradientHorizontal);
+    drawGradient(s, 4, 0, 1, 5, c1, c2, GradientHorizontal);
     QCOMPARE(pixelAt(s, 4, 4), makeColor(254, 5, 4));
 
     QImage e = blank(4, 4);
-    DrawGradient(e, 0, 0, 0, 4, c1, c2, GradientVertical);
-    DrawGradient(e, 0, 0, 4, -2, c1, c2, GradientHorizontal);
+    drawGradient(e, 0, 0, 0, 4, c1, c2, GradientVertical);
+    drawGradient(e, 0, 0, 4, -2, c1, c2, GradientHorizontal);
     QVERIFY(painted(e).isEmpty());
 }
 
 void TestDraw::gradientTruncatesTowardZero() {
     // Falling channels truncate toward zero, so they stay above the exact line.
     QImage s = blank(1, 4);
-    DrawGradient(s, 0, 0, 1, 4, makeColor(10, 0, 0), makeColor(0, 10, 0), GradientVertical);
+    drawGradient(s, 0, 0, 1, 4, makeColor(10, 0, 0), makeColor(0, 10, 0), GradientVertical);
     QCOMPARE(pixelAt(s, 0, 1), makeColor(7, 3, 0)); // 10 + (-10 / 3) = 7, 0 + 10 / 3 = 3
     QCOMPARE(pixelAt(s, 0, 2), makeColor(4, 6, 0));
 }
@@ -153,9 +153,9 @@ void TestDraw::gradientTruncatesTowardZero() {
 void TestDraw::edges_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QList<quint32>>("colours"); // (0,0) (5,0) (0,4) (5,4) (1,1) (4,3) (4,1)
-    const quint32 light = SystemColor(syscolor::Light), dark = SystemColor(syscolor::DarkShadow);
-    const quint32 hi = SystemColor(syscolor::ButtonHighlight);
-    const quint32 shadow = SystemColor(syscolor::ButtonShadow);
+    const quint32 light = systemColor(syscolor::Light), dark = systemColor(syscolor::DarkShadow);
+    const quint32 hi = systemColor(syscolor::ButtonHighlight);
+    const quint32 shadow = systemColor(syscolor::ButtonShadow);
     QTest::newRow("raised") << int(EdgeRaised)
                             << QList<quint32>{light, dark, dark, dark, hi, shadow, shadow};
     QTest::newRow("raised inner") << int(BdrRaisedInner)
@@ -168,7 +168,7 @@ void TestDraw::edges() {
     QFETCH(int, kind);
     QFETCH(QList<quint32>, colours);
     QImage s = blank(6, 5);
-    DrawEdge(s, {0, 0, 6, 5}, kind);
+    drawEdge(s, {0, 0, 6, 5}, kind);
     const QPoint at[] = {{0, 0}, {5, 0}, {0, 4}, {5, 4}, {1, 1}, {4, 3}, {4, 1}};
     for (int i = 0; i < 7; ++i)
         QCOMPARE(pixelAt(s, at[i].x(), at[i].y()), colours[i]);
@@ -177,7 +177,7 @@ void TestDraw::edges() {
 
 void TestDraw::focusRectInvertsEveryOtherPixel() {
     QImage s = blank(9, 8);
-    DrawFocusRect(s, {2, 2, 7, 6});
+    drawFocusRect(s, {2, 2, 7, 6});
     const Color inverted = kBg ^ 0xFFFFFF;
     QCOMPARE(pixelAt(s, 2, 2), inverted);
     QCOMPARE(pixelAt(s, 3, 2), kBg);
@@ -187,11 +187,11 @@ void TestDraw::focusRectInvertsEveryOtherPixel() {
     QCOMPARE(pixelAt(s, 7, 3), kBg); // right edge excluded
     QCOMPARE(pixelAt(s, 4, 4), kBg); // inside untouched
     QCOMPARE(painted(s).size(), 7);
-    DrawFocusRect(s, {2, 2, 7, 6}); // drawing twice restores the surface
+    drawFocusRect(s, {2, 2, 7, 6}); // drawing twice restores the surface
     QVERIFY(painted(s).isEmpty());
 }
 
-void TestDraw::roundRectRegion_data() {
+void TestDraw::roundRectRegions_data() {
     QTest::addColumn<int>("ellipse");
     QTest::addColumn<QList<QPoint>>("outside");
     QTest::addColumn<QList<QPoint>>("inside");
@@ -204,11 +204,11 @@ void TestDraw::roundRectRegion_data() {
         << 0 << QList<QPoint>{{10, 0}, {0, 6}} << QList<QPoint>{{0, 0}, {9, 5}};
 }
 
-void TestDraw::roundRectRegion() {
+void TestDraw::roundRectRegions() {
     QFETCH(int, ellipse);
     QFETCH(QList<QPoint>, outside);
     QFETCH(QList<QPoint>, inside);
-    const QRegion r = RoundRectRegion(10, 6, ellipse);
+    const QRegion r = roundRectRegion(10, 6, ellipse);
     for (const QPoint& p : outside)
         QVERIFY2(!r.contains(p), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
     for (const QPoint& p : inside)

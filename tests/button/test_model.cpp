@@ -34,8 +34,8 @@ QImage solid(int w, int h, QRgb color) {
     return image;
 }
 
-const quint32 kButtonFace = TranslateColor(SysButtonFace);
-const quint32 kButtonText = TranslateColor(SysButtonText);
+const quint32 kButtonFace = translateColor(SysButtonFace);
+const quint32 kButtonText = translateColor(SysButtonText);
 
 } // namespace
 

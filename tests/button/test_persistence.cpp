@@ -86,10 +86,10 @@ void TestPersistence::missingKeysReadDefaults() {
     QCOMPARE(model.caption(), QStringLiteral("mxbutton"));
     QCOMPARE(model.pictureEffectOnOver(), PictureEffect::Brighten);
     QCOMPARE(model.pictureEffectOnDown(), PictureEffect::Darken);
-    QCOMPARE(model.foreColor(), TranslateColor(SysButtonText));
-    QCOMPARE(model.foreColorHover(), TranslateColor(SysButtonText));
-    QCOMPARE(model.backColor(), TranslateColor(SysButtonFace));
-    QCOMPARE(model.tooltipBackColor(), TranslateColor(SysInfoBackground));
+    QCOMPARE(model.foreColor(), translateColor(SysButtonText));
+    QCOMPARE(model.foreColorHover(), translateColor(SysButtonText));
+    QCOMPARE(model.backColor(), translateColor(SysButtonFace));
+    QCOMPARE(model.tooltipBackColor(), translateColor(SysInfoBackground));
     QCOMPARE(model.font(), model.ambientFont);
     QCOMPARE(model.useMaskColor(), true);
     QCOMPARE(model.maskColor(), quint32(0xE0E0E0));
@@ -288,7 +288,7 @@ void TestPersistence::mainWindowInstances() {
         QCOMPARE(m.maskColor(), quint32(0xE0E0E0));
         QCOMPARE(int(m.pictureOpacity()), 255);
         QCOMPARE(m.showFocusRect(), false);
-        QCOMPARE(m.backColor(), TranslateColor(SysButtonFace));
+        QCOMPARE(m.backColor(), translateColor(SysButtonFace));
         // The picture's backdrop is the mask colour, so the face shows around the tile.
         QCOMPARE(m.pictureNormal().pixel(0, 0), qRgb(0xE0, 0xE0, 0xE0));
     }

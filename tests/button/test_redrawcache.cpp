@@ -79,7 +79,7 @@ void TestRedrawCache::cachedDrawingIsPixelIdentical() {
         apply(cached.model());
         apply(reference.model());
         cached.Redraw();
-        Redraw(reference.model(), referenceSurface);
+        drawButton(reference.model(), referenceSurface);
         const QString where = QStringLiteral("step %1").arg(step++);
         QVERIFY2(cached.surface() == referenceSurface, qPrintable(where));
         QVERIFY2(cached.model().state == reference.model().state, qPrintable(where));

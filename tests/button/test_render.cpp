@@ -28,7 +28,7 @@ void useProbes(Counting& c, bool library, bool themed) {
 }
 
 void setUp(ButtonModel& m, int w, int h, const QStringList& props) {
-    m.onRebuildRegion = [&m] { m.windowRegion = BuildRegion(m); };
+    m.onRebuildRegion = [&m] { m.windowRegion = buildRegion(m); };
     m.setClientSize(w, h);
     m.setCaption(QString());
     for (const QString& a : props)
@@ -57,13 +57,13 @@ void TestRender::systemThemeFallsBackForGood() {
     ButtonModel m;
     QImage surface;
     setUp(m, 40, 20, {"ButtonStyle=SystemTheme", "ColorScheme=Olive"});
-    Redraw(m, surface);
+    drawButton(m, surface);
     QCOMPARE(m.buttonStyle(), ButtonStyle::RoundedGradient);
     QCOMPARE(m.colorScheme(), ColorScheme::Blue);
     QCOMPARE(m.backColor(), 0xE7EBECu);
     QCOMPARE(fromRgb(surface.pixel(0, 5)), 0x743C00u);
     QVERIFY(!m.windowRegion.contains(QPoint(0, 0)));
-    Redraw(m, surface);
+    drawButton(m, surface);
     QCOMPARE(asked.library, 1);
     QCOMPARE(asked.themed, 1);
 
@@ -72,7 +72,7 @@ void TestRender::systemThemeFallsBackForGood() {
     useProbes(noLibrary, false, true);
     ButtonModel n;
     setUp(n, 40, 20, {"ButtonStyle=SystemTheme"});
-    Redraw(n, surface);
+    drawButton(n, surface);
     QCOMPARE(n.buttonStyle(), ButtonStyle::RoundedGradient);
     QCOMPARE(noLibrary.themed, 0);
 }
@@ -85,14 +85,14 @@ void TestRender::themedPathAsksOnceAndKeepsTheStyle() {
     setUp(m, 60, 24, {"ButtonStyle=SystemTheme", "Caption=Themed"});
     for (ButtonState look : {ButtonState::Normal, ButtonState::Hot, ButtonState::Down}) {
         m.state = look;
-        Redraw(m, surface);
+        drawButton(m, surface);
     }
     QCOMPARE(m.buttonStyle(), ButtonStyle::SystemTheme);
     QCOMPARE(asked.library, 1);
     QCOMPARE(asked.themed, 1);
     QCOMPARE(m.windowRegion, QRegion(0, 0, 60, 24));
     // The style drew a face: not every pixel is the cleared button face.
-    const QRgb cleared = toRgb(SystemColor(syscolor::ButtonFace));
+    const QRgb cleared = toRgb(systemColor(syscolor::ButtonFace));
     int drawn = 0;
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 60; ++x)
@@ -122,7 +122,7 @@ void TestRender::regionByStyle() {
     QFETCH(int, cut);
     ButtonModel m;
     setUp(m, 30, 16, {"ButtonStyle=" + style});
-    const QRegion r = BuildRegion(m);
+    const QRegion r = buildRegion(m);
     QCOMPARE(r.boundingRect(), QRect(0, 0, 30, 16));
     for (int x = 0; x < 3; ++x) {
         QCOMPARE(r.contains(QPoint(x, 0)), x >= cut);
@@ -136,13 +136,13 @@ void TestRender::surfaceFollowsTheClientSize() {
     ButtonModel m;
     QImage surface(5, 5, QImage::Format_RGB32);
     setUp(m, 33, 17, {"ButtonStyle=Flat"});
-    Redraw(m, surface);
+    drawButton(m, surface);
     QCOMPARE(surface.size(), QSize(33, 17));
     QCOMPARE(m.buttonRect, (Rect{0, 0, 33, 17}));
     m.setClientSize(50, 30);
-    Redraw(m, surface);
+    drawButton(m, surface);
     QCOMPARE(surface.size(), QSize(50, 30));
-    QCOMPARE(fromRgb(surface.pixel(49, 29)), SystemColor(syscolor::ButtonShadow));
+    QCOMPARE(fromRgb(surface.pixel(49, 29)), systemColor(syscolor::ButtonShadow));
 }
 
 struct RenderRun {
@@ -183,7 +183,7 @@ void TestRender::renderToolWritesTransparentCorners() {
     QCOMPARE(qAlpha(image.pixel(1, 0)), 0);
     QCOMPARE(qAlpha(image.pixel(2, 0)), 255);
     QCOMPARE(fromRgb(image.pixel(2, 0)), 0xC3CECEu); // hot soft-grey frame
-    QCOMPARE(fromRgb(image.pixel(1, 1)), ShiftColor(0xC9D4D4, -0.05f));
+    QCOMPARE(fromRgb(image.pixel(1, 1)), shiftColor(0xC9D4D4, -0.05f));
 }
 
 void TestRender::renderToolRejectsUnknownProperty() {

@@ -17,14 +17,14 @@ struct Rendered {
 };
 
 void render(Rendered& r, const QStringList& assignments) {
-    r.model.onRebuildRegion = [&r] { r.model.windowRegion = BuildRegion(r.model); };
+    r.model.onRebuildRegion = [&r] { r.model.windowRegion = buildRegion(r.model); };
     r.model.setClientSize(W, H);
     r.model.setCaption(QString());
     for (const QString& a : assignments) {
         QString error;
         QVERIFY2(applyButtonPropertyAssignment(r.model, a, &error), qPrintable(error));
     }
-    Redraw(r.model, r.surface);
+    drawButton(r.model, r.surface);
 }
 
 // The face colour a style brings with its default scheme (or the scheme given).
@@ -33,16 +33,16 @@ Color faceOf(const QString& style, const QString& scheme = QString()) {
     setButtonPropertyFromText(m, QStringLiteral("ButtonStyle"), style);
     if (!scheme.isEmpty())
         setButtonPropertyFromText(m, QStringLiteral("ColorScheme"), scheme);
-    return TranslateColor(m.backColor());
+    return translateColor(m.backColor());
 }
 
 Color S(Color c, float f) {
-    return ShiftColor(c, f);
+    return shiftColor(c, f);
 }
-Color Avg(Color a, Color b) {
-    return AverageColor(a, b);
+Color avg(Color a, Color b) {
+    return averageColor(a, b);
 }
-const Color face = SystemColor(syscolor::ButtonFace);
+const Color face = systemColor(syscolor::ButtonFace);
 
 } // namespace
 
@@ -65,11 +65,11 @@ void TestStyles::pixels_data() {
     QTest::addColumn<QStringList>("props");
     QTest::addColumn<QList<QPoint>>("points");
     QTest::addColumn<QList<quint32>>("colours");
-    const Color light = SystemColor(syscolor::Light), dark = SystemColor(syscolor::DarkShadow);
-    const Color hi = SystemColor(syscolor::ButtonHighlight);
-    const Color shadow = SystemColor(syscolor::ButtonShadow);
-    const Color grey = SystemColor(syscolor::GrayText);
-    const Color work = SystemColor(syscolor::AppWorkspace);
+    const Color light = systemColor(syscolor::Light), dark = systemColor(syscolor::DarkShadow);
+    const Color hi = systemColor(syscolor::ButtonHighlight);
+    const Color shadow = systemColor(syscolor::ButtonShadow);
+    const Color grey = systemColor(syscolor::GrayText);
+    const Color work = systemColor(syscolor::AppWorkspace);
     const QString focused = "hasFocus=True", active = "parentActive=True";
 
     auto row = [](const char* name, QStringList props, QList<QPoint> points,
@@ -108,7 +108,7 @@ void TestStyles::pixels_data() {
     row("RoundedGradient normal", {"ButtonStyle=RoundedGradient"},
         {{0, 5}, {1, 1}, {20, 18}, {20, 17}, {38, 10}, {1, 10}},
         {0x743C00, S(0x743C00, 0.3f), S(rg, -0.09f), S(rg, -0.05f), S(rg, -0.08f),
-         Avg(0xFFFFFF, rg)});
+         avg(0xFFFFFF, rg)});
     row("RoundedGradient Olive frame", {"ButtonStyle=RoundedGradient", "ColorScheme=Olive"},
         {{0, 5}, {39, 19}}, {makeColor(55, 98, 6), makeColor(55, 98, 6)});
     const Color silver = faceOf("RoundedGradient", "Silver");
@@ -131,7 +131,7 @@ void TestStyles::pixels_data() {
         {"ButtonStyle=RoundedGradient", "ColorScheme=Olive", "isDefault=True", active},
         {{20, 2}, {20, 18}}, {0x8FD1C2, 0x66A7A8});
     row("RoundedGradient disabled", {"ButtonStyle=RoundedGradient", "Enabled=False"},
-        {{0, 5}, {1, 1}, {20, 10}}, {S(rg, -0.1f), S(rg, -0.1f), Avg(face, S(rg, 0.1f))});
+        {{0, 5}, {1, 1}, {20, 10}}, {S(rg, -0.1f), S(rg, -0.1f), avg(face, S(rg, 0.1f))});
     row("RoundedGradient unknown scheme", {"ButtonStyle=RoundedGradient", "ColorScheme=7"},
         {{0, 5}, {20, 10}}, {face, face});
 
@@ -168,7 +168,7 @@ void TestStyles::pixels_data() {
     // The lower gradient runs over 11 rows from row 10, so the last visible row is 9/10 of it.
     row("WarmGlow normal has no frame", {"ButtonStyle=WarmGlow"}, {{20, 10}, {20, 19}, {0, 0}},
         {faceOf("WarmGlow"), makeColor(202 - 34, 225 - 34, 252 - 34),
-         Avg(0xFFFFFF, S(faceOf("WarmGlow"), 0.08f))});
+         avg(0xFFFFFF, S(faceOf("WarmGlow"), 0.08f))});
     row("SoftGrey hot", {"ButtonStyle=SoftGrey", "state=Hot"}, {{0, 5}, {1, 1}, {20, 18}},
         {0xC3CECE, S(0xC9D4D4, -0.05f), 0xC6D2D7});
     row("SoftGrey down", {"ButtonStyle=SoftGrey", "state=Down"}, {{0, 5}, {1, 1}, {20, 10}},
@@ -276,7 +276,7 @@ void TestStyles::softGreyRewritesForeColor() {
     render(down, {"ButtonStyle=SoftGrey", "ForeColor=0x0000FF", "state=Down"});
     QCOMPARE(down.model.foreColor(), 0xFFFFFFu);
     render(normal, {"ButtonStyle=SoftGrey", "ForeColor=0x0000FF", "state=Hot"});
-    QCOMPARE(normal.model.foreColor(), SystemColor(syscolor::ButtonText));
+    QCOMPARE(normal.model.foreColor(), systemColor(syscolor::ButtonText));
 }
 
 void TestStyles::unknownStyleLeavesTheClearedWindow() {

@@ -37,11 +37,11 @@ void TestWidget::mainWindowButtonDraws() {
 
     QCOMPARE(button->surface().size(), QSize(137, 145));
     QCOMPARE(button->model().width, 137);
-    QCOMPARE(button->mask(), BuildRegion(button->model()));
+    QCOMPARE(button->mask(), buildRegion(button->model()));
     // The picture's tile sits in the middle; its mask-coloured backdrop shows the face.
     const QImage shot = button->grab().toImage();
     shot.save(QDir::temp().filePath(QStringLiteral("mxbutton1-normal.png")));
-    const QRgb face = mx::toRgb(mx::TranslateColor(mx::SysButtonFace));
+    const QRgb face = mx::toRgb(mx::translateColor(mx::SysButtonFace));
     QVERIFY(shot.pixel(68, 72) != face);
     QCOMPARE(shot.pixel(3, 3) & 0xFFFFFF, face & 0xFFFFFF);
 

@@ -38,8 +38,8 @@ QImage renderButton(int w, int h, const QStringList& assignments, const RenderLo
                     QString* error) {
     ButtonModel model;
     QImage surface;
-    model.onRedraw = [&] { Redraw(model, surface); };
-    model.onRebuildRegion = [&] { model.windowRegion = BuildRegion(model); };
+    model.onRedraw = [&] { drawButton(model, surface); };
+    model.onRebuildRegion = [&] { model.windowRegion = buildRegion(model); };
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(8.25);
     model.ambientFont = font;
@@ -52,7 +52,7 @@ QImage renderButton(int w, int h, const QStringList& assignments, const RenderLo
     model.hasFocus = look.focus;
     model.parentActive = look.active;
     model.isDefault = look.isDefault;
-    Redraw(model, surface);
+    drawButton(model, surface);
     return withRegionAlpha(surface, model.windowRegion);
 }
 

@@ -43,7 +43,7 @@ ButtonTooltip::Settings ButtonTooltip::Settings::of(const ButtonModel& model) {
     s.icon = model.toolTipIcon();
     s.balloon = model.toolTipType() == mx::ToolTipType::Balloon;
     if (model.tooltipBackColor() != 0)
-        s.background = QColor::fromRgb(mx::toRgb(mx::TranslateColor(model.tooltipBackColor())));
+        s.background = QColor::fromRgb(mx::toRgb(mx::translateColor(model.tooltipBackColor())));
     s.rightToLeft = model.tooltipRightToLeft();
     return s;
 }

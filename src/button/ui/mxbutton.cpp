@@ -127,7 +127,7 @@ void mxbutton::readProperties(const ButtonPropertyBag& bag) {
     updateShortcuts();
     // Qt reports the mouse leaving a widget on every platform.
     m_model.canTrackLeave = m_model.userMode;
-    m_hooks.wire(m_model.userMode, mx::QueryThemed(m_model));
+    m_hooks.wire(m_model.userMode, mx::queryThemed(m_model));
     m_model.parentActive = m_model.userMode && isActiveWindow();
 }
 
@@ -163,7 +163,7 @@ void mxbutton::Redraw() {
 void mxbutton::rebuildRegion() {
     m_model.width = width();
     m_model.height = height();
-    m_model.windowRegion = BuildRegion(m_model);
+    m_model.windowRegion = buildRegion(m_model);
     setMask(m_model.windowRegion);
 }
 
