@@ -14,7 +14,8 @@
 
 // A named pipe planted in place of a file. A reader that blocks on it would hang the test
 // for ever, so a watchdog opens the write end after a few seconds when a reader is still
-// waiting (the open then succeeds); blockedReader() tells whether that was needed.
+// waiting (the open then succeeds); blockedReader() tells whether that was needed. The pipe
+// goes with the object.
 class PlantedFifo {
 public:
     explicit PlantedFifo(const QString& path,
@@ -43,6 +44,9 @@ public:
         }
         m_done.notify_all();
         m_watchdog.join();
+        struct stat info {};
+        if (m_created && ::lstat(m_path.constData(), &info) == 0 && S_ISFIFO(info.st_mode))
+            ::unlink(m_path.constData()); // planted for this test only
     }
     PlantedFifo(const PlantedFifo&) = delete;
     PlantedFifo& operator=(const PlantedFifo&) = delete;
