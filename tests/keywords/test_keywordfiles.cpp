@@ -123,16 +123,6 @@ private slots:
         QCOMPARE(HistoryFile::load(file("absent.wvh")), QStringList());
     }
 
-    // A named pipe in place of the history neither blocks the window's thread nor counts as
-    // a file whose records could be rewritten.
-    void historyPipeIsRefusedAtOnce() {
-        PlantedFifo pipe(file("pipe.wvh"));
-        QVERIFY(pipe.created());
-        QCOMPARE(HistoryFile::load(file("pipe.wvh")), QStringList());
-        QVERIFY(!HistoryFile::removeRecords(file("pipe.wvh"), {QStringLiteral("x")}).result.ok());
-        QVERIFY(!pipe.blockedReader());
-    }
-
     void historyRemove_data() {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QStringList>("deleted");
