@@ -1,19 +1,23 @@
-// Times Downloader::download fetching one URL into a file, without listeners or with a
-// listener that formats the update window's three progress lines for every chunk.
+// Times Downloader::download fetching one URL into a file, without listeners or with the
+// update window's formatting of its three progress lines for every chunk.
 //
 //   bench_download URL OUTPUT_FILE MODE REPEATS
 //
-// MODE: none, listener; diagnostics: nopump (no yielding to the event loop), listeneronly
-// (the listener's events for 64 MiB without a transfer).
+// MODE: none, listener (the window's own formatting); diagnostics: fastlistener (the same
+// text written by integer arithmetic into a fixed buffer), nopump (no yielding to the
+// event loop), listeneronly and fastlisteneronly (the listener's events for 64 MiB without
+// a transfer).
 //
 // Prints the best run as "mode=... bytes=N seconds=S mib_per_s=T".
 #include "platform/EventPump.h"
 #include "update/Downloader.h"
+#include "update/UpdateTexts.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -41,14 +45,17 @@ public:
     }
 
 private:
-    // done / size × 100 rounded to the nearest whole number, halves to even, in integers.
+    // done / size × 100 rounded to the nearest whole number, halves to even, as the window
+    // works it out in floating point. Integers give the same away from exact halves and
+    // beyond 100 %, at a fraction of the cost per event.
     static qint64 roundedPercent(qint64 done, qint64 size) {
-        const qint64 scaled = done * 100;
-        qint64 percent = scaled / size;
-        const qint64 twiceRest = 2 * (scaled % size);
-        if (twiceRest > size || (twiceRest == size && percent % 2 != 0))
-            ++percent;
-        return percent;
+        if (done <= size) {
+            const qint64 scaled = done * 100;
+            const qint64 twiceRest = 2 * (scaled % size);
+            if (twiceRest != size)
+                return scaled / size + (twiceRest > size ? 1 : 0);
+        }
+        return qint64(std::nearbyint(double(done) / double(size) * 100.0));
     }
 
     void add(std::u16string_view text) {
@@ -125,12 +132,22 @@ int main(int argc, char** argv) {
     Downloader downloader;
     qint64 formatted = 0;
     ProgressLines lines;
-    if (lines.format(1000, 0, 1025) !=
-        QStringLiteral("下载进度： 0.0 %\r\n下载大小： 0.9765625\r\n下载速度： 1.0009765625")) {
-        std::fprintf(stderr, "progress lines are formatted wrongly\n");
-        return 1;
-    }
+    // The fast formatting must write exactly what the window writes.
+    for (int size : {0, 1000, 64 << 20})
+        for (int done = 0; done <= (64 << 20); done += 4999)
+            for (int speed : {0, 1025, 2048, done / 3 + 7})
+                if (lines.format(done, size, speed) !=
+                    UpdateTexts::progressBlock(done, size, speed)) {
+                    std::fprintf(stderr, "progress lines differ for %d of %d at %d\n", done, size,
+                                 speed);
+                    return 1;
+                }
     if (mode == "listener" || mode == "listeneronly") {
+        QObject::connect(&downloader, &Downloader::progressed,
+                         [&](const QString&, int done, int size, int speed) {
+                             formatted += UpdateTexts::progressBlock(done, size, speed).size();
+                         });
+    } else if (mode == "fastlistener" || mode == "fastlisteneronly") {
         QObject::connect(&downloader, &Downloader::progressed,
                          [&](const QString&, int done, int size, int speed) {
                              formatted += lines.format(done, size, speed).size();
@@ -139,11 +156,12 @@ int main(int argc, char** argv) {
         // Diagnostic only: what the download costs without yielding to the event loop.
         platform::setEventPump([] {});
     } else if (mode != "none") {
-        std::fprintf(stderr, "mode must be none, listener or nopump\n");
+        std::fprintf(stderr, "mode must be none, listener, fastlistener, nopump, listeneronly "
+                             "or fastlisteneronly\n");
         return 2;
     }
 
-    if (mode == "listeneronly") {
+    if (mode.endsWith("listeneronly")) {
         // Diagnostic: the listener's share, the same events without a transfer.
         QElapsedTimer timer;
         timer.start();

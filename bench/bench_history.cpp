@@ -4,8 +4,9 @@
 //
 //   bench_history [RECORDS]
 //
-// Prints one line per figure: "load_ms=", "delete_ms=", "window_open_ms=",
-// "window_delete_ms=" (each with the longest pause of the window's event loop meanwhile),
+// Prints one line per figure: "load_ms=" (read and split; records are decoded only when
+// shown), "decode_all_ms=" (what decoding every record would add), "delete_ms=",
+// "window_open_ms=", "window_delete_ms=" (each with the longest pause of the window's event loop meanwhile),
 // and for comparison "idle_ui_stall_ms=" (the event loop doing nothing) and
 // "bare_thread_ui_stall_ms=" (a rewrite on a bare thread, no window).
 #include "keywords/HistoryFile.h"
@@ -80,10 +81,13 @@ int main(int argc, char** argv) {
 
     QElapsedTimer clock;
     clock.start();
-    const QStringList records = HistoryFile::load(path);
+    const HistoryFile::SnapshotPtr shown = HistoryFile::read(path).snapshot;
     std::printf("load_ms=%lld\n", static_cast<long long>(clock.elapsed()));
     clock.restart();
-    const HistoryFile::Rewrite rewrite = HistoryFile::removeRecords(path, {records[count / 2]});
+    const QStringList decoded = shown->records();
+    std::printf("decode_all_ms=%lld\n", static_cast<long long>(clock.elapsed()));
+    clock.restart();
+    const HistoryFile::Rewrite rewrite = HistoryFile::removeRows(path, shown, count / 2);
     std::printf("delete_ms=%lld ok=%d\n", static_cast<long long>(clock.elapsed()),
                 int(rewrite.result.ok()));
 
@@ -101,7 +105,7 @@ int main(int argc, char** argv) {
         StallMeter bare;
         std::atomic<bool> done{false};
         std::thread worker([&] {
-            HistoryFile::removeRecords(path, {records[10]});
+            HistoryFile::removeRows(path, rewrite.snapshot, 10);
             done = true;
         });
         while (!done)

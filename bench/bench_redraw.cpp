@@ -6,6 +6,7 @@
 #include "button/ui/mxbutton.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
@@ -98,8 +99,7 @@ BENCHMARK(BM_MxButtonHoverRender)->Unit(benchmark::kMicrosecond);
 void BM_QPushButtonRender(benchmark::State& state) {
     QPushButton button;
     button.resize(kBigButton);
-    const QPixmap picture =
-        QPixmap::fromImage(mainWindowButtonPicture(2, mx::ButtonState::Normal));
+    const QPixmap picture = QPixmap::fromImage(mainWindowButtonPicture(2, mx::ButtonState::Normal));
     button.setIcon(QIcon(picture));
     button.setIconSize(QSize(112, 122));
     QImage target(kBigButton, QImage::Format_ARGB32_Premultiplied);
@@ -109,6 +109,58 @@ void BM_QPushButtonRender(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QPushButtonRender)->Unit(benchmark::kMicrosecond);
+
+// From a mouse move onto the button (it turns Hot) to the repainted button on the window,
+// then the same for the mouse leaving it; the time is per transition. Moves within the
+// button afterwards must redraw nothing (counter redraws_moving_within).
+void BM_MouseMoveToRepaint(benchmark::State& state) {
+    QWidget window;
+    window.resize(300, 200);
+    auto* button = new mxbutton(&window);
+    ButtonPropertyBag bag = mainWindowButtonProperties().bag(QStringLiteral("mxbutton2"));
+    button->setGeometry(QRect(QPoint(10, 10), kBigButton));
+    button->readProperties(bag);
+    window.show();
+    QApplication::processEvents();
+    int paints = 0;
+    struct PaintCounter : QObject {
+        int* count;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                ++*count;
+            return false;
+        }
+    } counter;
+    counter.count = &paints;
+    button->installEventFilter(&counter);
+    int redraws = 0;
+    auto redraw = button->model().onRedraw;
+    button->model().onRedraw = [&] {
+        ++redraws;
+        redraw();
+    };
+    auto move = [&](QPointF at) {
+        QMouseEvent e(QEvent::MouseMove, at, button->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(button, &e);
+    };
+    for (auto _ : state) {
+        move({60, 60});
+        QApplication::processEvents();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(button, &leave);
+        QApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+    state.counters["paints_per_transition"] = double(paints) / (state.iterations() * 2);
+    move({60, 60});
+    QApplication::processEvents();
+    const int before = redraws;
+    for (int x = 20; x < 120; x += 10)
+        move({double(x), 70});
+    state.counters["redraws_moving_within"] = redraws - before;
+}
+BENCHMARK(BM_MouseMoveToRepaint)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -2,8 +2,9 @@
 # Download throughput of the downloader against curl, both fetching the same 64 MiB file
 # from a loopback server in the same run. Median of REPEATS runs each (default 9); the runs
 # alternate, so a busy machine weighs on every contender alike.
-# Last two lines: listener_ratio_vs_curl=R (with a listener formatting the update window's
-# three progress lines on every chunk) and ratio_vs_curl=R (no listener).
+# Last two lines: listener_ratio_vs_curl=R (with the update window's formatting of its three
+# progress lines on every chunk) and ratio_vs_curl=R (no listener). A diagnostic line above
+# them shows the same listener with the text written by integer arithmetic (identical text).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -39,10 +40,12 @@ median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 : >"$work/curl.t"
 : >"$work/none.t"
 : >"$work/listener.t"
+: >"$work/fastlistener.t"
 for _ in $(seq "$repeats"); do
     curl -s --noproxy '*' -o "$work/curl.out" -w '%{time_total}\n' "$url" >>"$work/curl.t"
     seconds "$(no_proxy='*' "$bench" "$url" "$work/dl.out" none 1 2>/dev/null)" >>"$work/none.t"
     seconds "$(no_proxy='*' "$bench" "$url" "$work/dl.out" listener 1 2>/dev/null)" >>"$work/listener.t"
+    seconds "$(no_proxy='*' "$bench" "$url" "$work/dl.out" fastlistener 1 2>/dev/null)" >>"$work/fastlistener.t"
 done
 cmp -s "$work/curl.out" "$work/root/big.bin" || { echo "curl copy differs" >&2; exit 1; }
 cmp -s "$work/dl.out" "$work/root/big.bin" || { echo "downloader copy differs" >&2; exit 1; }
@@ -51,10 +54,13 @@ rate() { awk -v s="$1" -v m="$size_mib" 'BEGIN{printf "%.1f", m/s}'; }
 curl_rate=$(rate "$(median <"$work/curl.t")")
 none_rate=$(rate "$(median <"$work/none.t")")
 listener_rate=$(rate "$(median <"$work/listener.t")")
+fast_rate=$(rate "$(median <"$work/fastlistener.t")")
 
 echo "file: ${size_mib} MiB over loopback, median of $repeats runs each"
 echo "curl -o:                        ${curl_rate} MiB/s"
 echo "downloader, no listener:        ${none_rate} MiB/s"
 echo "downloader, progress listener:  ${listener_rate} MiB/s"
+echo "downloader, integer-formatting listener (diagnostic): ${fast_rate} MiB/s"
+awk -v a="$fast_rate" -v c="$curl_rate" 'BEGIN{printf "diagnostic: integer_listener_ratio_vs_curl=%.2f\n", a/c}'
 awk -v a="$listener_rate" -v c="$curl_rate" 'BEGIN{printf "listener_ratio_vs_curl=%.2f\n", a/c}'
 awk -v a="$none_rate" -v c="$curl_rate" 'BEGIN{printf "ratio_vs_curl=%.2f\n", a/c}'

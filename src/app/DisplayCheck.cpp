@@ -27,11 +27,11 @@ QByteArray argumentValue(int argc, char** argv, const char* name) {
 
 // The platform plugins the application will try, in order ("xcb", "offscreen", ...).
 QStringList requestedPlatforms(int argc, char** argv) {
-    QByteArray spec = argumentValue(argc, argv, "platform");
-    if (spec.isEmpty())
-        spec = qgetenv("QT_QPA_PLATFORM");
+    QByteArray requested = argumentValue(argc, argv, "platform");
+    if (requested.isEmpty())
+        requested = qgetenv("QT_QPA_PLATFORM");
     QStringList names;
-    for (const QString& entry : QString::fromLocal8Bit(spec).split(QLatin1Char(';'))) {
+    for (const QString& entry : QString::fromLocal8Bit(requested).split(QLatin1Char(';'))) {
         const QString name = entry.section(QLatin1Char(':'), 0, 0).trimmed();
         if (!name.isEmpty())
             names << name;

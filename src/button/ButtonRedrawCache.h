@@ -19,6 +19,9 @@ public:
     // The full repaint of Redraw(), or its stored result.
     void redraw(ButtonModel& model, QImage& surface);
     void clear() { m_entries.clear(); }
+    // The surface in the premultiplied form that windows paint without converting, made once
+    // per stored drawing (a surface the cache does not hold is converted each time).
+    QImage displayImage(const QImage& surface);
     int hits() const { return m_hits; }
     int misses() const { return m_misses; }
 
@@ -40,6 +43,7 @@ private:
     };
     struct Outputs {
         QImage surface;
+        QImage display;
         mx::ButtonState state = mx::ButtonState::Normal;
         quint32 foreColor = 0;
         QRegion windowRegion;

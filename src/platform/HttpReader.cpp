@@ -26,7 +26,7 @@ void globalInitOnce() {
 constexpr long kReceiveBufferSize = 256 * 1024;
 // Longest single wait for the socket, and the most time between two calls of the wait
 // handler while data is awaited.
-constexpr int kPollSliceMs = 20;
+constexpr int kPollSliceMs = 10;
 
 // A Content-Length value as the standard writes it: decimal digits, optionally surrounded
 // by spaces or tabs. Anything else (a sign, an exponent, a number beyond 63 bits) is no

@@ -35,7 +35,7 @@ public:
         int maxRedirects = 10;
     };
 
-    // Runs about every 20 ms while open() or read() waits for the network (a window turns
+    // Runs about every 10 ms while open() or read() waits for the network (a window turns
     // its event loop here); returning false gives the wait up: open() fails, read()
     // returns Interrupted, and wasInterrupted() tells so.
     using WaitHandler = std::function<bool()>;
@@ -51,13 +51,15 @@ public:
     bool isValid() const;
 
     // Sends the request and waits for the response headers. False on any failure before
-    // them (bad URL, host unknown, refused, time-out); errorString() tells which. A reader
-    // can be opened again for another URL; the previous transfer is dropped.
+    // them (bad URL, host unknown, refused, time-out, a Content-Length that is no length,
+    // the wait handler giving up); errorString() tells which. A reader can be opened again
+    // for another URL; the previous transfer is dropped.
     bool open(const QString& url);
 
-    // Copies maxBytes of the body into buffer, fewer only at its end: the count, 0 at the
-    // end of a complete body, -1 when the transfer broke (connection lost, stall, body
-    // shorter than announced), Interrupted when the wait handler gave up (nothing consumed).
+    // Copies maxBytes of the body into buffer, fewer only where the body ends or breaks off:
+    // the count, 0 at the end of a complete body, -1 when the transfer broke (connection lost,
+    // stall, body shorter than announced), Interrupted when the wait handler gave up (nothing
+    // consumed).
     qint64 read(char* buffer, qint64 maxBytes);
     // The same without the copy: points data at the bytes inside the reader, valid until
     // the next call on it.

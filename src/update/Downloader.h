@@ -13,7 +13,7 @@
 // yielding to the event loop after every chunk so a stop button can be pressed.
 //
 // While the server keeps it waiting (connecting, a slow head or body), it turns the event
-// loop at least every 20 ms, so the window stays responsive and a stop takes effect at once.
+// loop about every 10 ms, so the window stays responsive and a stop takes effect at once.
 //
 // Signals are emitted synchronously; connect listeners in the same thread (the default
 // connection is then direct). Any number of listeners may be connected, or none.

@@ -143,6 +143,12 @@ private slots:
                 writeFileBytes(files[i], oldSet[i]);
             QFile::remove(appKeys + "/change.mv");
             QProcess change;
+            // LeakSanitizer cannot run under a tracer; in a sanitizer build it would fail the
+            // tool at its exit.
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("ASAN_OPTIONS",
+                               environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+            change.setProcessEnvironment(environment);
             change.start(
                 strace,
                 QStringList{"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + call, "-e",

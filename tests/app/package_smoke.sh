@@ -49,6 +49,13 @@ grep -q "orvalin-keytool init --app-dir $app" "$work/first.err" || fail "no keyt
 [ -s "$work/first.png" ] || fail "the first-run message was not on the screen"
 [ -z "$(ls -A "$app")" ] || fail "the first run wrote into the application folder"
 
+# With a removable drive present, the message names it as the key drive and puts it in the command.
+mkdir -p "$work/named" "$work/stick"
+printf '[drives]\nG=%s,removable\n' "$work/stick" >"$work/named/orvalin.ini"
+run --app-dir "$work/named" --screenshot "$work/named.png" 2>"$work/named.err" || fail "named run: $?"
+grep -q -- "--drive-root $work/stick" "$work/named.err" || fail "key drive not in the command"
+grep -q "mounted at $work/stick (G:)" "$work/named.err" || fail "key drive not named"
+
 # Without --app-dir the installed program uses the system folder.
 if [ ! -e /var/lib/orvalin/mavo/encrypt/userkey.mv ]; then
     run --screenshot "$work/system.png" 2>"$work/system.err" || true

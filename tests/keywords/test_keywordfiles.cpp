@@ -125,74 +125,97 @@ private slots:
 
     void historyRemove_data() {
         QTest::addColumn<QByteArray>("before");
-        QTest::addColumn<QStringList>("deleted");
+        QTest::addColumn<int>("row"); // -1: all
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("middle record")
-            << QByteArray("r1\r\nr2\r\nr3\r\n") << QStringList{"r2"} << QByteArray("r1\r\nr3\r\n");
-        QTest::newRow("all: zero bytes")
-            << QByteArray("r1\r\nr2\r\nr3") << QStringList{"r1", "r2", "r3"} << QByteArray();
+            << QByteArray("r1\r\nr2\r\nr3\r\n") << 1 << QByteArray("r1\r\nr3\r\n");
+        QTest::newRow("all: zero bytes") << QByteArray("r1\r\nr2\r\nr3") << -1 << QByteArray();
         QTest::newRow("empty lines not written back")
-            << QByteArray("r1\r\n\r\n\r\nr2\r\n\r\nr3\r\n") << QStringList{"r1"}
-            << QByteArray("r2\r\nr3\r\n");
-        QTest::newRow("spaces kept")
-            << QByteArray(" r1 \r\nr2\r\n") << QStringList{"r2"} << QByteArray(" r1 \r\n");
-        QTest::newRow("one of two equal records")
-            << QByteArray("x\r\ny\r\nx\r\n") << QStringList{"x"} << QByteArray("y\r\nx\r\n");
+            << QByteArray("r1\r\n\r\n\r\nr2\r\n\r\nr3\r\n") << 0 << QByteArray("r2\r\nr3\r\n");
+        QTest::newRow("spaces kept") << QByteArray(" r1 \r\nr2\r\n") << 1 << QByteArray(" r1 \r\n");
+        QTest::newRow("the chosen one of two equal records")
+            << QByteArray("x\r\ny\r\nx\r\n") << 2 << QByteArray("x\r\ny\r\n");
         QTest::newRow("every line end becomes CR LF, lone LF stays inside")
-            << QByteArray("a\rb\nc\r\nd\re") << QStringList{"d"}
-            << QByteArray("a\r\nb\nc\r\ne\r\n");
+            << QByteArray("a\rb\nc\r\nd\re") << 2 << QByteArray("a\r\nb\nc\r\ne\r\n");
         QTest::newRow("lines GBK cannot decode are kept byte for byte")
-            << QByteArray("\x81\x7f\xff raw\r\nok\r\n") << QStringList{"ok"}
-            << QByteArray("\x81\x7f\xff raw\r\n");
-        QTest::newRow("a record no longer in the file deletes nothing")
-            << QByteArray("r1\r\n") << QStringList{"gone"} << QByteArray("r1\r\n");
+            << QByteArray("\x81\x7f\xff raw\r\nok\r\n") << 1 << QByteArray("\x81\x7f\xff raw\r\n");
+        QTest::newRow("and deleted when chosen")
+            << QByteArray("\x81\x7f\xff raw\r\nok\r\n") << 0 << QByteArray("ok\r\n");
     }
     void historyRemove() {
         QFETCH(QByteArray, before);
-        QFETCH(QStringList, deleted);
+        QFETCH(int, row);
         QFETCH(QByteArray, after);
         writeFileBytes(file("jl.wvh"), before);
-        const HistoryFile::Rewrite rewrite = HistoryFile::removeRecords(file("jl.wvh"), deleted);
+        const HistoryFile::Read shown = HistoryFile::read(file("jl.wvh"));
+        QVERIFY(shown.result.ok());
+        const HistoryFile::Rewrite rewrite = HistoryFile::removeRows(
+            file("jl.wvh"), shown.snapshot, row < 0 ? std::nullopt : std::optional<qsizetype>(row));
         QVERIFY2(rewrite.result.ok(), qPrintable(rewrite.result.message()));
+        QVERIFY(rewrite.followsShown);
         QCOMPARE(fileBytes(file("jl.wvh")), after);
-        QCOMPARE(rewrite.records, HistoryFile::load(file("jl.wvh")));
+        QCOMPARE(rewrite.snapshot->records(), HistoryFile::load(file("jl.wvh")));
     }
 
     // The filter appends while the list is shown; a deletion must not lose what it added.
     void historyRecordsAppendedAfterLoadSurvive() {
         writeFileBytes(file("jl.wvh"), "r1\r\nr2\r\nr3\r\n");
-        const QStringList shown = HistoryFile::load(file("jl.wvh"));
+        const HistoryFile::SnapshotPtr shown = HistoryFile::read(file("jl.wvh")).snapshot;
         QFile appender(file("jl.wvh"));
         QVERIFY(appender.open(QIODevice::Append));
         appender.write(gbk(QStringLiteral("新记录\r\n")));
         appender.close();
 
-        HistoryFile::Rewrite rewrite = HistoryFile::removeRecords(file("jl.wvh"), {shown[1]});
+        HistoryFile::Rewrite rewrite = HistoryFile::removeRows(file("jl.wvh"), shown, 1);
         QVERIFY(rewrite.result.ok());
+        QVERIFY(rewrite.followsShown);
         QCOMPARE(fileBytes(file("jl.wvh")), "r1\r\nr3\r\n" + gbk(QStringLiteral("新记录\r\n")));
-        QCOMPARE(rewrite.records, (QStringList{"r1", "r3", QStringLiteral("新记录")}));
+        QCOMPARE(rewrite.snapshot->records(), (QStringList{"r1", "r3", QStringLiteral("新记录")}));
 
         // Deleting everything that was shown still keeps a record that arrived meanwhile.
         appender.open(QIODevice::Append);
         appender.write("r4\r\n");
         appender.close();
-        rewrite = HistoryFile::removeRecords(file("jl.wvh"), rewrite.records);
+        rewrite = HistoryFile::removeRows(file("jl.wvh"), rewrite.snapshot, std::nullopt);
         QVERIFY(rewrite.result.ok());
         QCOMPARE(fileBytes(file("jl.wvh")), QByteArray("r4\r\n"));
-        QCOMPARE(rewrite.records, QStringList{"r4"});
+        QCOMPARE(rewrite.snapshot->records(), QStringList{"r4"});
+    }
+
+    // The filter started the file anew meanwhile: only a record equal to the chosen one goes.
+    void historyReplacedFileLosesOnlyTheChosenRecord_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("still there") << 1 << QByteArray("n1\r\nn2\r\n");
+        QTest::newRow("no longer there") << 0 << QByteArray("n1\r\nr2\r\nn2\r\n");
+        QTest::newRow("all shown") << -1 << QByteArray("n1\r\nn2\r\n");
+    }
+    void historyReplacedFileLosesOnlyTheChosenRecord() {
+        QFETCH(int, row);
+        QFETCH(QByteArray, after);
+        writeFileBytes(file("jl.wvh"), "r1\r\nr2\r\n");
+        const HistoryFile::SnapshotPtr shown = HistoryFile::read(file("jl.wvh")).snapshot;
+        writeFileBytes(file("jl.wvh"), "n1\r\nr2\r\nn2\r\n");
+        const HistoryFile::Rewrite rewrite = HistoryFile::removeRows(
+            file("jl.wvh"), shown, row < 0 ? std::nullopt : std::optional<qsizetype>(row));
+        QVERIFY(rewrite.result.ok());
+        QVERIFY(!rewrite.followsShown);
+        QCOMPARE(fileBytes(file("jl.wvh")), after);
+        QCOMPARE(rewrite.snapshot->records(), HistoryFile::load(file("jl.wvh")));
     }
 
     void historyFailedRewriteKeepsTheFile() {
         const QByteArray before = QByteArray("r1\r\n").repeated(20);
         writeFileBytes(file("jl.wvh"), before);
+        const HistoryFile::SnapshotPtr shown = HistoryFile::read(file("jl.wvh")).snapshot;
         HistoryFile::Rewrite rewrite;
         {
             FileSizeLimit full(16);
-            rewrite = HistoryFile::removeRecords(file("jl.wvh"), {"r1"});
+            rewrite = HistoryFile::removeRows(file("jl.wvh"), shown, 0);
         }
         QVERIFY(!rewrite.result.ok());
         QCOMPARE(fileBytes(file("jl.wvh")), before);
-        QCOMPARE(rewrite.records.size(), 20);
+        QCOMPARE(rewrite.snapshot->size(), 20);
     }
 
     // A pipe in place of either file: refused at once, never waited on, never replaced.
@@ -202,7 +225,9 @@ private slots:
         QVERIFY(keywords.created() && history.created());
         QCOMPARE(KeywordFile::load(file("pipe.mv")), QStringList());
         QCOMPARE(HistoryFile::load(file("pipe.wvh")), QStringList());
-        QVERIFY(!HistoryFile::removeRecords(file("pipe.wvh"), {"r1"}).result.ok());
+        QVERIFY(!HistoryFile::read(file("pipe.wvh")).result.ok());
+        const auto shown = std::make_shared<const HistoryFile::Snapshot>(QByteArray("r1\r\n"));
+        QVERIFY(!HistoryFile::removeRows(file("pipe.wvh"), shown, 0).result.ok());
         QVERIFY(QFileInfo(file("pipe.wvh")).isFile() == false);
         QVERIFY(!keywords.blockedReader());
         QVERIFY(!history.blockedReader());
@@ -216,11 +241,11 @@ private slots:
         for (int i = 0; i < 40000; ++i)
             before += "record " + QByteArray::number(i) + "\r\n";
         writeFileBytes(file("jl.wvh"), before);
-        QCOMPARE(HistoryFile::load(file("jl.wvh")).size(), 40000);
-        const HistoryFile::Rewrite rewrite =
-            HistoryFile::removeRecords(file("jl.wvh"), {"record 39999"});
+        const HistoryFile::SnapshotPtr shown = HistoryFile::read(file("jl.wvh")).snapshot;
+        QCOMPARE(shown->size(), 40000);
+        const HistoryFile::Rewrite rewrite = HistoryFile::removeRows(file("jl.wvh"), shown, 39999);
         QVERIFY(rewrite.result.ok());
-        QCOMPARE(rewrite.records.size(), 39999);
+        QCOMPARE(rewrite.snapshot->size(), 39999);
         QCOMPARE(fileBytes(file("jl.wvh")), before.left(before.size() - 14));
     }
 };

@@ -23,7 +23,10 @@ QByteArray gbk(const QString& text) {
 }
 
 QStringList shownRecords(const HistoryWindow& window) {
-    return window.records->stringList();
+    QStringList shown;
+    for (int row = 0; row < window.records->rowCount(); ++row)
+        shown << window.records->data(window.records->index(row)).toString();
+    return shown;
 }
 
 // Widgets named in `names` stand one below the other, in that order.

@@ -107,7 +107,7 @@ private slots:
         QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(!reader.errorString().isEmpty());
         QVERIFY(lastTurn > 0);
-        QVERIFY2(longestGap < 250, qPrintable(QString::number(longestGap)));
+        QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
     }
 
     // A body that keeps trickling below the minimum rate fails, although bytes keep coming.

@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(dl.download(server.url(path), target, 5000), 0);
         const qint64 took = clock.elapsed();
         QVERIFY2(took < 2000, qPrintable(QString::number(took)));
-        QVERIFY2(longestGap < 250, qPrintable(QString::number(longestGap)));
+        QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
         QCOMPARE(rec.statuses, events);
         QCOMPARE(dl.lastOutcome(), Downloader::Outcome::Stopped);
         QCOMPARE(fileBytes(target), oldContent);

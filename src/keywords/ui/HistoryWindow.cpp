@@ -6,7 +6,7 @@
 #include "shell/Twips.h"
 
 HistoryWindow::HistoryWindow()
-    : recordList(new QListView(this)), records(new QStringListModel(this)),
+    : recordList(new QListView(this)), records(new HistoryModel(this)),
       deleteAllButton(new QPushButton(QStringLiteral("删除所有记录"), this)),
       deleteSelectedButton(new QPushButton(QStringLiteral("删除选定记录"), this)),
       backButton(new QPushButton(QStringLiteral("返回主界面"), this)) {
@@ -50,9 +50,9 @@ void HistoryWindow::onLoad() {
     loadMainSkin(skin, this);
     startBusy();
     const QString path = HistoryFile::path();
-    runInBackground<QStringList>(
-        this, [path] { return HistoryFile::load(path); },
-        [this](QStringList loaded) { showLoaded(loaded); });
+    runInBackground<HistoryFile::Read>(
+        this, [path] { return HistoryFile::read(path); },
+        [this](HistoryFile::Read read) { showLoaded(read); });
 }
 
 void HistoryWindow::startBusy() {
@@ -68,15 +68,16 @@ void HistoryWindow::endBusy() {
     m_busy.reset(); // last: may let an unloaded window go
 }
 
-void HistoryWindow::showLoaded(const QStringList& loaded) {
-    records->setStringList(loaded);
+void HistoryWindow::showLoaded(const HistoryFile::Read& read) {
+    // A history that cannot be read shows as empty, as one not written yet.
+    records->reset(read.snapshot);
     endBusy();
 }
 
 void HistoryWindow::onDeleteAllClicked() {
     if (isBusy())
         return;
-    removeRecords(records->stringList(), -1);
+    removeRows(std::nullopt);
 }
 
 void HistoryWindow::onDeleteSelectedClicked() {
@@ -85,70 +86,31 @@ void HistoryWindow::onDeleteSelectedClicked() {
     const QModelIndexList selected = recordList->selectionModel()->selectedIndexes();
     if (selected.isEmpty())
         return; // nothing chosen: nothing to delete, nothing written
-    const int row = selected.first().row();
-    removeRecords({records->stringList().at(row)}, row);
+    removeRows(selected.first().row());
 }
 
-struct HistoryWindow::Change {
-    platform::Result result = platform::Result::success();
-    // Usually the file holds what the list showed, less the deleted row, plus what the filter
-    // appended meanwhile: then only those are handed over. Otherwise everything is.
-    bool followsList = false;
-    QStringList appended;
-    QStringList records;
-};
-
-void HistoryWindow::removeRecords(const QStringList& deleted, int selectedRow) {
+void HistoryWindow::removeRows(std::optional<int> row) {
     startBusy();
     const QString path = HistoryFile::path();
-    // The comparison with the list, and freeing a million decoded records, happen on the
-    // worker's thread; the window only edits its list.
-    runInBackground<Change>(
+    runInBackground<HistoryFile::Rewrite>(
         this,
-        [path, deleted, shown = records->stringList(), selectedRow]() mutable {
-            const QStringList before = std::move(shown);
-            HistoryFile::Rewrite rewrite = HistoryFile::removeRecords(path, deleted);
-            Change change;
-            change.result = rewrite.result;
-            if (!rewrite.result)
-                return change;
-            const qsizetype kept = selectedRow >= 0 ? before.size() - 1 : 0;
-            change.followsList = rewrite.records.size() >= kept;
-            for (qsizetype i = 0; change.followsList && i < kept; ++i)
-                change.followsList = rewrite.records[i] == before[i < selectedRow ? i : i + 1];
-            if (change.followsList)
-                change.appended = rewrite.records.mid(kept);
-            else
-                change.records = std::move(rewrite.records);
-            return change;
+        [path, shown = records->snapshot(), row] {
+            return HistoryFile::removeRows(path, shown,
+                                           row ? std::optional<qsizetype>(*row) : std::nullopt);
         },
-        [this, selectedRow](Change change) { showChange(change, selectedRow); });
+        [this, row](HistoryFile::Rewrite rewrite) { showRewrite(rewrite, row); });
 }
 
-void HistoryWindow::showChange(const Change& change, int selectedRow) {
-    if (!change.result) {
+void HistoryWindow::showRewrite(const HistoryFile::Rewrite& rewrite, std::optional<int> row) {
+    if (!rewrite.result) {
         // The file is as it was; so is the list.
         platform::msgBox(QStringLiteral("记录没有删除，记录文件保持不变。") +
-                             QStringLiteral("\r\n") + change.result.message(),
+                             QStringLiteral("\r\n") + rewrite.result.message(),
                          QStringLiteral("删除失败"), platform::MsgIcon::Critical);
-        endBusy();
-        return;
-    }
-    if (!change.followsList) {
-        records->setStringList(change.records);
-        endBusy();
-        return;
-    }
-    // Edited in place, so that the view keeps its place in a long list.
-    if (selectedRow >= 0)
-        records->removeRows(selectedRow, 1);
-    else
-        records->removeRows(0, records->rowCount());
-    const int from = records->rowCount();
-    if (!change.appended.isEmpty()) {
-        records->insertRows(from, int(change.appended.size()));
-        for (int i = 0; i < change.appended.size(); ++i)
-            records->setData(records->index(from + i), change.appended.at(i));
+    } else if (rewrite.followsShown) {
+        records->follow(rewrite.snapshot, row);
+    } else {
+        records->reset(rewrite.snapshot);
     }
     endBusy();
 }

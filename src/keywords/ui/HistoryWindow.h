@@ -1,13 +1,13 @@
 #pragma once
 
 #include "keywords/HistoryFile.h"
+#include "keywords/ui/HistoryModel.h"
 #include "shell/ui/AppWindow.h"
 #include "shell/ui/Skin.h"
 #include "shell/ui/WindowRegistry.h"
 
 #include <QListView>
 #include <QPushButton>
-#include <QStringListModel>
 
 #include <memory>
 
@@ -20,7 +20,7 @@ public:
     HistoryWindow();
 
     QListView* recordList;
-    QStringListModel* records;
+    HistoryModel* records;
     QPushButton* deleteAllButton;
     QPushButton* deleteSelectedButton;
     QPushButton* backButton;
@@ -43,10 +43,9 @@ signals:
 private:
     void startBusy();
     void endBusy();
-    void showLoaded(const QStringList& loaded);
-    struct Change; // what a deletion did to the file, as the list must follow it
-    void removeRecords(const QStringList& deleted, int selectedRow);
-    void showChange(const Change& change, int selectedRow);
+    void showLoaded(const HistoryFile::Read& read);
+    void removeRows(std::optional<int> row);
+    void showRewrite(const HistoryFile::Rewrite& rewrite, std::optional<int> row);
 
     std::unique_ptr<WindowRegistry::LongOperation> m_busy;
 };
