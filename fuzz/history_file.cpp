@@ -1,29 +1,36 @@
-// The interception history the filter writes: loaded, then records deleted as the history
-// window deletes them. Input parts: the file, then the records to delete (one a line, UTF-8).
+// The interception history the filter writes: read, then one record (or all) deleted as the
+// history window deletes them. Input parts: the file, then the row to delete as a decimal
+// number (none: every record).
 
 #include "support/FuzzInput.h"
 
 #include "keywords/HistoryFile.h"
 
-#include <QFile>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QList<QByteArray> parts = fuzz::splitParts(data, size);
     const QString path = fuzz::scratchFolder() + QStringLiteral("/jl.wvh");
     fuzz::writeFile(path, parts[0]);
-    const QStringList records = HistoryFile::load(path);
-    const QStringList deleted =
-        parts.size() > 1 ? QString::fromUtf8(parts[1]).split(u'\n') : QStringList();
+    const HistoryFile::Read read = HistoryFile::read(path);
+    if (!read.result.ok() || !read.snapshot)
+        fuzz::fail("a regular history file could not be read");
+    const QStringList records = read.snapshot->records();
+    if (HistoryFile::load(path) != records)
+        fuzz::fail("load and read disagree");
 
-    const HistoryFile::Rewrite rewrite = HistoryFile::removeRecords(path, deleted);
+    std::optional<qsizetype> row;
+    if (parts.size() > 1 && !records.isEmpty())
+        row = qsizetype(parts[1].toUInt() % uint(records.size()));
+    const HistoryFile::Rewrite rewrite = HistoryFile::removeRows(path, read.snapshot, row);
     if (!rewrite.result.ok())
         return 0;
-    if (HistoryFile::load(path) != rewrite.records)
-        fuzz::fail("the file does not hold the records the rewrite reports");
-    QStringList expected = records;
-    for (const QString& record : deleted)
-        expected.removeOne(record);
-    if (rewrite.records != expected)
-        fuzz::fail("other records than the deleted ones went");
+    QStringList expected;
+    if (row) {
+        expected = records;
+        expected.removeAt(*row);
+    }
+    // Nothing was appended in between, so the file holds exactly the rest.
+    if (!rewrite.followsShown || !rewrite.snapshot || rewrite.snapshot->records() != expected ||
+        HistoryFile::load(path) != expected)
+        fuzz::fail("other records than the deleted one went");
     return 0;
 }
