@@ -3,10 +3,14 @@
 
 #include "support/FuzzInput.h"
 
+#include "platform/AnsiDecoder.h"
 #include "platform/AnsiText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    // The table decoder promises the converter's result for any bytes.
+    if (platform::AnsiDecoder()(bytes) != platform::fromAnsi(bytes))
+        fuzz::fail("the table decoder and the converter disagree");
     const QStringList lines = platform::splitAnsiLines(bytes);
     for (const QString& line : lines) {
         if (line.contains(QLatin1Char('\r')))

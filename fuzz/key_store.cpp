@@ -53,13 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     platform::KeyStore store(root);
-    const QStringList names = linesOf(parts, 3, 8);
+    // Every value written waits for the disk, so only the first keys get values.
+    const QStringList names = linesOf(parts, 3, 4);
+    int keysWithValues = 2;
     for (const QString& key : linesOf(parts, 2, 16)) {
         (void)store.canOpen(key, platform::KeyStore::Access::Read);
         (void)store.canOpen(key, platform::KeyStore::Access::All);
         for (const QString& name : store.valueNames(key))
             (void)store.value(key, name);
-        for (const QString& name : names) {
+        for (const QString& name : keysWithValues-- > 0 ? names : QStringList()) {
             const QByteArray bytes = name.toUtf8() + "\x01";
             if (store.setValue(key, name, bytes) &&
                 (store.value(key, name) != bytes || !store.valueNames(key).contains(name)))
