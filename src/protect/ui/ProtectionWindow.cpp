@@ -14,8 +14,6 @@
 #include "shell/ui/NoticePopup.h"
 
 #include <QFile>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QPixmap>
 
 namespace {
@@ -36,6 +34,7 @@ ProtectionWindow::ProtectionWindow()
                              this)),
       backButton(new QPushButton(QStringLiteral("返 回"), this)), statusTimer(new QTimer(this)) {
     setObjectName(QStringLiteral("FrmProSet"));
+    setQuietBackdrop(true);
     setWindowTitle(QStringLiteral("不良信息防护"));
     setFixedSize(twips(5205), twips(2745));
 
@@ -160,19 +159,6 @@ void ProtectionWindow::switchOn() {
             QStringLiteral("尊敬的用户：") + kCrLf +
                 QStringLiteral("无法启动Orvalin监控程序，监控没有开启。请运行“系统修复”后重试。"));
     backToMainWindow();
-}
-
-void ProtectionWindow::paintEvent(QPaintEvent* event) {
-    // Until a skin takes over, a quiet backdrop under the controls.
-    if (!styleSheet().isEmpty()) {
-        AppWindow::paintEvent(event);
-        return;
-    }
-    QPainter p(this);
-    QLinearGradient face(0, 0, 0, height());
-    face.setColorAt(0, QColor(0xf8, 0xfb, 0xfe));
-    face.setColorAt(1, QColor(0xe4, 0xee, 0xf8));
-    p.fillRect(rect(), face);
 }
 
 void ProtectionWindow::onBackClicked() {

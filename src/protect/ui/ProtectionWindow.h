@@ -37,9 +37,6 @@ public slots:
     void onSwitchClicked();
     void onBackClicked();
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     void updateStatus(bool atLoad);
     void switchOff();

@@ -3,6 +3,8 @@
 #include "shell/ui/WindowRegistry.h"
 
 #include <QCloseEvent>
+#include <QLinearGradient>
+#include <QPainter>
 
 AppWindow::AppWindow(QWidget* parent) : QWidget(parent) {
     // Lets a style sheet paint the window background, as a skin expects.
@@ -16,4 +18,16 @@ void AppWindow::unload() {
 void AppWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     WindowRegistry::unload(this);
+}
+
+void AppWindow::paintEvent(QPaintEvent* event) {
+    if (!m_quietBackdrop || !styleSheet().isEmpty()) {
+        QWidget::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    QLinearGradient face(0, 0, 0, height());
+    face.setColorAt(0, QColor(0xf8, 0xfb, 0xfe));
+    face.setColorAt(1, QColor(0xe4, 0xee, 0xf8));
+    p.fillRect(rect(), face);
 }

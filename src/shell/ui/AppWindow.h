@@ -17,5 +17,13 @@ public:
     void unload();
 
 protected:
+    // Windows without a skin of their own paint a quiet gradient under their controls until a
+    // style sheet takes over the look.
+    void setQuietBackdrop(bool on) { m_quietBackdrop = on; }
+
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_quietBackdrop = false;
 };

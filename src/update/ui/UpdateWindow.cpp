@@ -7,9 +7,6 @@
 #include "update/VersionList.h"
 #include "update/ui/DownloadNotification.h"
 
-#include <QLinearGradient>
-#include <QPainter>
-
 UpdateWindow::UpdateWindow()
     : installedTitleLabel(
           new SkinLabel(QStringLiteral("以下是您计算机上安装的Orvalin的相关版本信息："), this)),
@@ -27,6 +24,7 @@ UpdateWindow::UpdateWindow()
       importantUpdateLabel(new QLabel(this)), downloader(new Downloader(this)),
       m_procedure(*downloader, *this) {
     setObjectName(QStringLiteral("FrmUpdate"));
+    setQuietBackdrop(true);
     setWindowTitle(QStringLiteral("Orvalin升级"));
     setFixedSize(401, 167);
 
@@ -129,17 +127,4 @@ void UpdateWindow::setServerDatabaseVersion(const QString& version) {
 
 void UpdateWindow::announce(const QString& message) {
     showDownloadNotification(message);
-}
-
-void UpdateWindow::paintEvent(QPaintEvent* event) {
-    // Until a skin takes over, a quiet backdrop under the controls.
-    if (!styleSheet().isEmpty()) {
-        AppWindow::paintEvent(event);
-        return;
-    }
-    QPainter p(this);
-    QLinearGradient face(0, 0, 0, height());
-    face.setColorAt(0, QColor(0xf8, 0xfb, 0xfe));
-    face.setColorAt(1, QColor(0xe4, 0xee, 0xf8));
-    p.fillRect(rect(), face);
 }

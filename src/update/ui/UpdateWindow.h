@@ -43,9 +43,6 @@ public slots:
     void onDownloadProgressed(const QString& url, int received, int fileSize, int speed);
     void onDownloadStatus(int status);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     void setStatusLine(const QString& text) override;
     void setImportantUpdate(const QString& text) override;
