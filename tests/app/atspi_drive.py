@@ -3,41 +3,9 @@
 the login window by its accessible name, presses the login button, then the main window's
 first large button, and checks the protection window appears.
    atspi_drive.py PASSWORD"""
-import sys, time, pyatspi
-
-def wait_for(what, probe, limit=15):
-    end = time.time() + limit
-    while time.time() < end:
-        found = probe()
-        if found is not None:
-            return found
-        time.sleep(0.2)
-    raise SystemExit("not found: " + what)
-
-def app():
-    for a in pyatspi.Registry.getDesktop(0):
-        if a is not None and a.name == "Orvalin":
-            return a
-
-def named(root, name, role=None):
-    return pyatspi.findDescendant(
-        root, lambda n: n is not None and n.name == name and (role is None or n.getRole() == role),
-        breadth_first=True)
-
-def frame(title):
-    a = app()
-    if a is None:
-        return None
-    for w in a:
-        if w is not None and w.name == title and w.getState().contains(pyatspi.STATE_SHOWING):
-            return w
-
-def press(node):
-    action = node.queryAction()
-    for i in range(action.nActions):
-        if action.getName(i) in ("Press", "press", "click"):
-            return action.doAction(i)
-    return action.doAction(0)
+import os, sys, pyatspi
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi import wait_for, named, frame, press
 
 login = wait_for("login window", lambda: frame("登录Orvalin"))
 field = wait_for("password field", lambda: named(login, "密码"))

@@ -5,44 +5,12 @@ and saves it, and goes back; then opens the interception history from the settin
 deletes the first record and goes back. Checks the keyword file, the mail the server
 recorded and the history file.
    keywords_drive.py PASSWORD APP_DIR MAIL_LOG"""
-import base64, json, os, sys, time, pyatspi
+import base64, json, os, sys, pyatspi
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi import wait_for, named, frame, press
 
 password, app_dir, mail_log = sys.argv[1], sys.argv[2], sys.argv[3]
 keyword = "测试 关键词"
-
-def wait_for(what, probe, limit=30):
-    end = time.time() + limit
-    while time.time() < end:
-        found = probe()
-        if found is not None and found is not False:
-            return found
-        time.sleep(0.2)
-    raise SystemExit("not found: " + what)
-
-def app():
-    for a in pyatspi.Registry.getDesktop(0):
-        if a is not None and a.name == "Orvalin":
-            return a
-
-def named(root, name, role=None):
-    return pyatspi.findDescendant(
-        root, lambda n: n is not None and n.name == name and (role is None or n.getRole() == role),
-        breadth_first=True)
-
-def frame(title):
-    a = app()
-    if a is None:
-        return None
-    for w in a:
-        if w is not None and w.name == title and w.getState().contains(pyatspi.STATE_SHOWING):
-            return w
-
-def press(node, names=("Press", "press", "click", "Toggle", "toggle")):
-    action = node.queryAction()
-    for i in range(action.nActions):
-        if action.getName(i) in names:
-            return action.doAction(i)
-    return action.doAction(0)
 
 def read(name):
     try:

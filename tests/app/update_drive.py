@@ -4,43 +4,11 @@ logs in, opens the update window by the main window's third large button, presse
 "开始更新", waits until both fetched programs have run (each leaves "<name>.ran" in the
 application folder), checks the server's versions are shown, and goes back to the main window.
    update_drive.py PASSWORD APP_DIR"""
-import os, sys, time, pyatspi
+import os, sys, pyatspi
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi import wait_for, named, frame, press
 
 password, app_dir = sys.argv[1], sys.argv[2]
-
-def wait_for(what, probe, limit=30):
-    end = time.time() + limit
-    while time.time() < end:
-        found = probe()
-        if found is not None and found is not False:
-            return found
-        time.sleep(0.2)
-    raise SystemExit("not found: " + what)
-
-def app():
-    for a in pyatspi.Registry.getDesktop(0):
-        if a is not None and a.name == "Orvalin":
-            return a
-
-def named(root, name, role=None):
-    return pyatspi.findDescendant(
-        root, lambda n: n is not None and n.name == name and (role is None or n.getRole() == role),
-        breadth_first=True)
-
-def frame(title):
-    a = app()
-    if a is None:
-        return None
-    for w in a:
-        if w is not None and w.name == title and w.getState().contains(pyatspi.STATE_SHOWING):
-            return w
-
-def press(node):
-    action = node.queryAction()
-    for i in range(action.nActions):
-        if action.getName(i) in ("Press", "press", "click"):
-            return action.doAction(i)
-    return action.doAction(0)
 
 login = wait_for("login window", lambda: frame("登录Orvalin"))
 wait_for("password field", lambda: named(login, "密码")).queryEditableText().setTextContents(password)

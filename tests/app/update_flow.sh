@@ -5,17 +5,7 @@
 #   update_flow.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1 src=$2
-for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is missing (scripts/setup installs it)"
-        exit 0
-    fi
-done
-home=$(mktemp -d)
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$home"' EXIT
-password='家长pw1'
-BUILD_DIR=$build "$src/scripts/make-demo-home" "$home" "$password" >/dev/null
+source "$src/tests/app/atspi_session.sh"
 
 # One server per host, each on a port the system picks, named in the program's configuration.
 for name in web update download; do
@@ -35,23 +25,4 @@ for i in 0 1 2; do
     sed -i "s/^$name=.*/$name=127.0.0.1:$port/" "$home/app/orvalin.ini"
 done
 
-display_number=$((200 + RANDOM % 300))
-Xvfb ":$display_number" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$display_number"
-unset QT_QPA_PLATFORM
-sleep 1
-export APP_DIR="$home/app" BUILD="$build" SRC="$src" PASSWORD="$password"
-dbus-run-session -- bash -c '
-    set -euo pipefail
-    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-    bus=$!
-    sleep 1
-    "$BUILD/bin/orvalin" --app-dir "$APP_DIR" >/dev/null 2>&1 &
-    program=$!
-    status=0
-    timeout 120 /usr/bin/python3 "$SRC/tests/app/update_drive.py" "$PASSWORD" "$APP_DIR" || status=$?
-    kill "$program" "$bus" 2>/dev/null || true
-    exit $status
-' 2> >(grep -v "dbus-daemon\|SpiRegistry" >&2)
+drive_program 120 "$src/tests/app/update_drive.py" "$password" "$home/app"
