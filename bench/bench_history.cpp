@@ -6,8 +6,8 @@
 //
 // Prints one line per figure: "load_ms=" (read and split; records are decoded only when
 // shown), "decode_all_ms=" (what decoding every record would add), "delete_ms=",
-// "window_open_ms=", "window_delete_ms=" (each with the longest pause of the window's event loop meanwhile),
-// and for comparison "idle_ui_stall_ms=" (the event loop doing nothing) and
+// "window_open_ms=", "window_delete_ms=" (each with the longest pause of the window's event loop
+// meanwhile), and for comparison "idle_ui_stall_ms=" (the event loop doing nothing) and
 // "bare_thread_ui_stall_ms=" (a rewrite on a bare thread, no window).
 #include "keywords/HistoryFile.h"
 #include "keywords/ui/HistoryWindow.h"
