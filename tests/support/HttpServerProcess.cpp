@@ -1,6 +1,7 @@
 #include "support/HttpServerProcess.h"
 
-#include <QDeadlineTimer>
+#include "support/PeerProcess.h"
+
 #include <QFile>
 
 #ifndef ORVALIN_TEST_SUPPORT_DIR
@@ -35,18 +36,8 @@ bool HttpServerProcess::start(const QString& fixtureRoot, int timeoutMs) {
         return false;
     }
 
-    QByteArray firstLine;
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!m_process.canReadLine() && !deadline.hasExpired()) {
-        if (m_process.state() != QProcess::Running)
-            break;
-        m_process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
-    }
-    if (m_process.canReadLine())
-        firstLine = m_process.readLine().trimmed();
-    bool ok = false;
-    m_port = firstLine.toInt(&ok);
-    if (!ok || m_port <= 0) {
+    m_port = PeerProcess::reportedPort(m_process, timeoutMs);
+    if (m_port == 0) {
         m_error = QStringLiteral("server did not report its port: %1")
                       .arg(QString::fromLocal8Bit(m_process.readAllStandardError()));
         stop();
@@ -56,13 +47,7 @@ bool HttpServerProcess::start(const QString& fixtureRoot, int timeoutMs) {
 }
 
 void HttpServerProcess::stop() {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000)) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
+    PeerProcess::end(m_process);
     m_port = 0;
 }
 

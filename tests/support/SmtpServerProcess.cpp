@@ -1,6 +1,7 @@
 #include "support/SmtpServerProcess.h"
 
-#include <QDeadlineTimer>
+#include "support/PeerProcess.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,14 +28,8 @@ bool SmtpServerProcess::start(const Options& options, int timeoutMs) {
         args << QStringLiteral("--cert") << options.certFile << QStringLiteral("--key")
              << options.keyFile;
     m_process.start(QStringLiteral("/usr/bin/python3"), args);
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!m_process.canReadLine() && m_process.state() != QProcess::NotRunning &&
-           !deadline.hasExpired())
-        m_process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
-    bool ok = false;
-    if (m_process.canReadLine())
-        m_port = m_process.readLine().trimmed().toInt(&ok);
-    if (!ok || m_port <= 0) {
+    m_port = PeerProcess::reportedPort(m_process, timeoutMs);
+    if (m_port == 0) {
         m_error = QStringLiteral("mail server did not start: %1")
                       .arg(QString::fromLocal8Bit(m_process.readAllStandardError()));
         stop();
@@ -44,13 +39,7 @@ bool SmtpServerProcess::start(const Options& options, int timeoutMs) {
 }
 
 void SmtpServerProcess::stop() {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(3000)) {
-            m_process.kill();
-            m_process.waitForFinished(3000);
-        }
-    }
+    PeerProcess::end(m_process);
     m_port = 0;
 }
 
