@@ -7,6 +7,7 @@
 // diagnostic: nopump (no yielding to the event loop).
 //
 // Prints the best run as "mode=... bytes=N seconds=S mib_per_s=T".
+#include "platform/CurlLibrary.h"
 #include "platform/EventPump.h"
 #include "update/Downloader.h"
 #include "update/ui/UpdateWindow.h"
@@ -45,6 +46,12 @@ int main(int argc, char** argv) {
     } else {
         std::fprintf(stderr, "mode must be none, window or nopump\n");
         return 2;
+    }
+
+    // Loaded before the clock starts, as curl's own time excludes loading its library.
+    if (!platform::curlLibrary()) {
+        std::fprintf(stderr, "libcurl cannot be loaded\n");
+        return 1;
     }
 
     double best = 1e9;
