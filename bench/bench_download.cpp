@@ -37,6 +37,11 @@ int main(int argc, char** argv) {
     if (mode == "window") {
         window = std::make_unique<UpdateWindow>();
         window->show();
+        // Painted once, as a user sees it before pressing the start button.
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         downloader = window->downloader;
     } else if (mode == "none" || mode == "nopump") {
         alone = std::make_unique<Downloader>();
@@ -70,7 +75,11 @@ int main(int argc, char** argv) {
     }
     if (window) {
         // The window must have kept up: its progress block ends at the whole file.
-        QCoreApplication::processEvents();
+        QElapsedTimer wait;
+        wait.start();
+        while (!window->progressLabel->text().contains(QStringLiteral("100.0 %")) &&
+               wait.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const QString shown = window->progressLabel->text();
         if (!shown.contains(QStringLiteral("100.0 %")) ||
             !shown.contains(QString::number(bytes / 1024))) {

@@ -107,8 +107,8 @@ private slots:
         QCOMPARE(w.serverDatabaseLabel->text(), QStringLiteral("黑名单网址数据库版本：2026.12.12"));
     }
 
-    // Reports arriving between two turns of the event loop reach the label once, as the
-    // latest of them; a window closed with a report still pending goes quietly.
+    // Reports arriving in a burst reach the label once, as the latest of them; a window
+    // closed with a report still pending goes quietly.
     void progressBlockShowsTheLatestReport() {
         UpdateServer s;
         platform::setAppDir(s.app.path());
@@ -117,16 +117,15 @@ private slots:
         for (int received = 512; received <= 2048; received += 512)
             emit w.downloader->progressed(url, received, 3000, 2048);
         QCOMPARE(w.progressLabel->text(), QStringLiteral("准备："));
-        QCoreApplication::processEvents();
-        QCOMPARE(w.progressLabel->text(),
-                 QStringLiteral("下载进度： 68.0 %\r\n下载大小： 2\r\n下载速度： 2"));
+        QTRY_COMPARE(w.progressLabel->text(),
+                     QStringLiteral("下载进度： 68.0 %\r\n下载大小： 2\r\n下载速度： 2"));
 
         emit w.downloader->progressed(url, 2560, 3000, 2048);
         QPointer<UpdateWindow> window(&w);
         WindowRegistry::unloadAll();
         WindowRegistry::flushUnloaded();
-        QCoreApplication::processEvents();
         QVERIFY(!window);
+        QTest::qWait(200); // past the moment the pending report was due
     }
 
     void noAnnouncedSizeShowsNoPercent() {

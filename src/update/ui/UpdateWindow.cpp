@@ -7,6 +7,8 @@
 #include "update/VersionList.h"
 #include "update/ui/DownloadNotification.h"
 
+#include <QTimer>
+
 #include <utility>
 
 UpdateWindow::UpdateWindow()
@@ -100,13 +102,13 @@ void UpdateWindow::onBackClicked() {
 }
 
 void UpdateWindow::onDownloadProgressed(const QString&, int received, int fileSize, int speed) {
-    // A report comes every 512 bytes, on a fast network thousands of them between two turns
-    // of the event loop, and the label can only be repainted at a turn: it takes the latest
-    // report once per turn instead of laying out text for every one.
+    // A report comes every 512 bytes, on a fast network tens of thousands a second; laying
+    // out and repainting the label for each cost more than the transfer itself. The label
+    // shows the latest report a short moment later instead, as often as a reader can follow.
     const bool showPending = m_latestProgress.has_value();
     m_latestProgress = Progress{received, fileSize, speed};
     if (!showPending)
-        QMetaObject::invokeMethod(this, &UpdateWindow::showLatestProgress, Qt::QueuedConnection);
+        QTimer::singleShot(kProgressRefreshMs, this, &UpdateWindow::showLatestProgress);
 }
 
 void UpdateWindow::showLatestProgress() {

@@ -60,6 +60,8 @@ private:
         int speed;
     };
 
+    static constexpr int kProgressRefreshMs = 50;
+
     UpdateProcedure m_procedure;
     ProgressBlockFormatter progressFormatter;
     std::optional<Progress> m_latestProgress; // reported, not yet on the label
