@@ -1,21 +1,23 @@
-// Times Downloader::download fetching one URL into a file, without listeners or with the
-// update window's formatting of its three progress lines for every chunk.
+// Times Downloader::download fetching one URL into a file, alone or as the update window
+// runs it, with the window shown and taking every progress report.
 //
 //   bench_download URL OUTPUT_FILE MODE REPEATS
 //
-// MODE: none, listener (the window's own formatting); diagnostics: nopump (no yielding to
-// the event loop), listeneronly (the listener's events for 64 MiB without a transfer).
+// MODE: none (a downloader without listeners), window (the update window's own downloader);
+// diagnostic: nopump (no yielding to the event loop).
 //
 // Prints the best run as "mode=... bytes=N seconds=S mib_per_s=T".
+#include "platform/CurlLibrary.h"
 #include "platform/EventPump.h"
 #include "update/Downloader.h"
-#include "update/ProgressBlockFormatter.h"
+#include "update/ui/UpdateWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -29,32 +31,27 @@ int main(int argc, char** argv) {
     const QByteArray mode = argv[3];
     const int repeats = std::max(1, atoi(argv[4]));
 
-    Downloader downloader;
-    qint64 formatted = 0;
-    ProgressBlockFormatter lines; // what the update window writes for every chunk
-    if (mode == "listener" || mode == "listeneronly") {
-        QObject::connect(&downloader, &Downloader::progressed,
-                         [&](const QString&, int done, int size, int speed) {
-                             formatted += lines.format(done, size, speed).size();
-                         });
-    } else if (mode == "nopump") {
-        // Diagnostic only: what the download costs without yielding to the event loop.
-        platform::setEventPump([] {});
-    } else if (mode != "none") {
-        std::fprintf(stderr, "mode must be none, listener, nopump or listeneronly\n");
+    std::unique_ptr<UpdateWindow> window;
+    std::unique_ptr<Downloader> alone;
+    Downloader* downloader = nullptr;
+    if (mode == "window") {
+        window = std::make_unique<UpdateWindow>();
+        window->show();
+        downloader = window->downloader;
+    } else if (mode == "none" || mode == "nopump") {
+        alone = std::make_unique<Downloader>();
+        downloader = alone.get();
+        if (mode == "nopump") // diagnostic: the download without yielding to the event loop
+            platform::setEventPump([] {});
+    } else {
+        std::fprintf(stderr, "mode must be none, window or nopump\n");
         return 2;
     }
 
-    if (mode == "listeneronly") {
-        // Diagnostic: the listener's share, the same events without a transfer.
-        QElapsedTimer timer;
-        timer.start();
-        const int size = 64 << 20;
-        for (int done = 512; done <= size; done += 512)
-            emit downloader.progressed(url, done, size, 1025 + done % 7);
-        std::printf("mode=%s events=%d seconds=%.4f\n", mode.constData(), size / 512,
-                    timer.nsecsElapsed() / 1e9);
-        return formatted < 0;
+    // Loaded before the clock starts, as curl's own time excludes loading its library.
+    if (!platform::curlLibrary()) {
+        std::fprintf(stderr, "libcurl cannot be loaded\n");
+        return 1;
     }
 
     double best = 1e9;
@@ -62,16 +59,26 @@ int main(int argc, char** argv) {
     for (int i = 0; i < repeats; ++i) {
         QElapsedTimer timer;
         timer.start();
-        bytes = downloader.download(url, output, 5000);
+        bytes = downloader->download(url, output, 5000);
         const double seconds = timer.nsecsElapsed() / 1e9;
-        if (downloader.lastOutcome() != Downloader::Outcome::Completed ||
+        if (downloader->lastOutcome() != Downloader::Outcome::Completed ||
             QFileInfo(output).size() != bytes) {
-            std::fprintf(stderr, "download failed: %s\n", qPrintable(downloader.lastError()));
+            std::fprintf(stderr, "download failed: %s\n", qPrintable(downloader->lastError()));
             return 1;
         }
         best = std::min(best, seconds);
     }
+    if (window) {
+        // The window must have kept up: its progress block ends at the whole file.
+        QCoreApplication::processEvents();
+        const QString shown = window->progressLabel->text();
+        if (!shown.contains(QStringLiteral("100.0 %")) ||
+            !shown.contains(QString::number(bytes / 1024))) {
+            std::fprintf(stderr, "the window shows %s\n", qPrintable(shown));
+            return 1;
+        }
+    }
     std::printf("mode=%s bytes=%d seconds=%.4f mib_per_s=%.1f\n", mode.constData(), bytes, best,
                 bytes / 1048576.0 / best);
-    return formatted < 0; // keeps the formatting from being optimised away
+    return 0;
 }

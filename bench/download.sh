@@ -2,8 +2,8 @@
 # Download throughput of the downloader against curl, both fetching the same 64 MiB file
 # from a loopback server in the same run. Median of REPEATS runs each (default 9); the runs
 # alternate, so a busy machine weighs on every contender alike.
-# Last two lines: listener_ratio_vs_curl=R (with the update window's formatting of its three
-# progress lines on every chunk) and ratio_vs_curl=R (no listener).
+# Last two lines: listener_ratio_vs_curl=R (the update window's own downloader, the window
+# shown and taking every progress report) and ratio_vs_curl=R (no listener).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -33,7 +33,13 @@ port=$(head -n1 "$work/port")
 url="http://127.0.0.1:$port/big.bin"
 
 bench="$build/bench/bench_download"
-seconds() { sed -n 's/.*seconds=\([0-9.]*\).*/\1/p' <<<"$1"; }
+# One timed download in MODE; a failed one ends the benchmark.
+timed() {
+    local out
+    out=$(no_proxy='*' "$bench" "$url" "$work/dl.out" "$1" 1 2>"$work/err") ||
+        { echo "downloader ($1) failed: $(cat "$work/err")" >&2; exit 1; }
+    sed -n 's/.*seconds=\([0-9.]*\).*/\1/p' <<<"$out"
+}
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 : >"$work/curl.t"
@@ -41,8 +47,8 @@ median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 : >"$work/listener.t"
 for _ in $(seq "$repeats"); do
     curl -s --noproxy '*' -o "$work/curl.out" -w '%{time_total}\n' "$url" >>"$work/curl.t"
-    seconds "$(no_proxy='*' "$bench" "$url" "$work/dl.out" none 1 2>/dev/null)" >>"$work/none.t"
-    seconds "$(no_proxy='*' "$bench" "$url" "$work/dl.out" listener 1 2>/dev/null)" >>"$work/listener.t"
+    timed none >>"$work/none.t"
+    timed window >>"$work/listener.t"
 done
 cmp -s "$work/curl.out" "$work/root/big.bin" || { echo "curl copy differs" >&2; exit 1; }
 cmp -s "$work/dl.out" "$work/root/big.bin" || { echo "downloader copy differs" >&2; exit 1; }
@@ -55,6 +61,6 @@ listener_rate=$(rate "$(median <"$work/listener.t")")
 echo "file: ${size_mib} MiB over loopback, median of $repeats runs each"
 echo "curl -o:                        ${curl_rate} MiB/s"
 echo "downloader, no listener:        ${none_rate} MiB/s"
-echo "downloader, progress listener:  ${listener_rate} MiB/s"
+echo "downloader in the update window: ${listener_rate} MiB/s"
 awk -v a="$listener_rate" -v c="$curl_rate" 'BEGIN{printf "listener_ratio_vs_curl=%.2f\n", a/c}'
 awk -v a="$none_rate" -v c="$curl_rate" 'BEGIN{printf "ratio_vs_curl=%.2f\n", a/c}'

@@ -45,9 +45,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so the library scan cannot see it: the free Tahoma the windows were
-# laid out with (Qt's platform and picture plugins come with libqt6gui6).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine")
+# Loaded at run time, so the library scan cannot see them: the free Tahoma the windows were
+# laid out with, and libcurl, opened on the first transfer (Qt's platform and picture plugins
+# come with libqt6gui6).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, libcurl4 (>= 7.83.0)")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${CMAKE_BINARY_DIR}/debian/postinst ${CMAKE_BINARY_DIR}/debian/postrm
     ${CMAKE_BINARY_DIR}/debian/conffiles)

@@ -2,13 +2,11 @@
 
 #include "keywords/Background.h"
 #include "platform/Config.h"
+#include "platform/CurlLibrary.h"
 
 #include <QRandomGenerator>
 
-#include <curl/curl.h>
-
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -46,10 +44,12 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* user) {
 }
 
 struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    const platform::CurlLibrary* lib;
+    void operator()(CURL* curl) const { lib->easy_cleanup(curl); }
 };
 struct SlistDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    const platform::CurlLibrary* lib;
+    void operator()(curl_slist* list) const { lib->slist_free_all(list); }
 };
 
 } // namespace
@@ -99,9 +99,11 @@ platform::Result KeywordReport::send(const Account& account, const QString& keyw
     if (account.server.isEmpty())
         return Result::failure(QStringLiteral("no mail server is configured"));
 
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    QString loadError;
+    const platform::CurlLibrary* lib = platform::curlLibrary(&loadError);
+    if (!lib)
+        return Result::failure(loadError);
+    std::unique_ptr<CURL, CurlDeleter> curl(lib->easy_init(), CurlDeleter{lib});
     if (!curl)
         return Result::failure(QStringLiteral("cannot set up the mail transfer"));
 
@@ -120,36 +122,36 @@ platform::Result KeywordReport::send(const Account& account, const QString& keyw
     const QByteArray from = "<" + account.from.toUtf8() + ">";
     const QByteArray to = "<" + account.to.toUtf8() + ">";
     const QByteArray caFile = account.caFile.toLocal8Bit();
-    std::unique_ptr<curl_slist, SlistDeleter> recipients(
-        curl_slist_append(nullptr, to.constData()));
+    std::unique_ptr<curl_slist, SlistDeleter> recipients(lib->slist_append(nullptr, to.constData()),
+                                                         SlistDeleter{lib});
     char errorText[CURL_ERROR_SIZE] = {};
 
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
-    curl_easy_setopt(c, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    lib->easy_setopt(c, CURLOPT_URL, url.constData());
+    lib->easy_setopt(c, CURLOPT_USERNAME, user.constData());
+    lib->easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    lib->easy_setopt(c, CURLOPT_MAIL_FROM, from.constData());
+    lib->easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+    lib->easy_setopt(c, CURLOPT_READFUNCTION, readUpload);
+    lib->easy_setopt(c, CURLOPT_READDATA, &upload);
+    lib->easy_setopt(c, CURLOPT_UPLOAD, 1L);
     // TLS whenever the server offers it; a certificate that does not check out ends the send
     // rather than falling back to plain text.
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib->easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    lib->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
-        curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(account.timeoutMs));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(account.timeoutMs));
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+        lib->easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+    lib->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, long(account.timeoutMs));
+    lib->easy_setopt(c, CURLOPT_TIMEOUT_MS, long(account.timeoutMs));
+    lib->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = lib->easy_perform(c);
     if (code == CURLE_OK)
         return Result::success();
     const QString why =
-        errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(code));
+        errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(lib->easy_strerror(code));
     return Result::failure(QStringLiteral("mail to %1 not sent: %2").arg(account.to, why));
 }
 

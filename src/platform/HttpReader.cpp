@@ -1,6 +1,6 @@
 #include "platform/HttpReader.h"
 
-#include <curl/curl.h>
+#include "platform/CurlLibrary.h"
 
 #include <QByteArrayList>
 #include <QElapsedTimer>
@@ -8,18 +8,12 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 namespace platform {
 
 namespace {
-
-void globalInitOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // Large receive buffer: the body is handed out in small pieces from memory, so the socket
 // is drained in few, big reads.
@@ -52,6 +46,8 @@ std::optional<qint64> plainLength(QByteArray text) {
 struct HttpReader::Impl {
     Options options;
     WaitHandler waitHandler;
+    QString loadError;
+    const CurlLibrary* lib = curlLibrary(&loadError);
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
     char curlError[CURL_ERROR_SIZE] = {};
@@ -76,14 +72,14 @@ struct HttpReader::Impl {
     ~Impl() {
         detach();
         if (easy)
-            curl_easy_cleanup(easy);
+            lib->easy_cleanup(easy);
         if (multi)
-            curl_multi_cleanup(multi);
+            lib->multi_cleanup(multi);
     }
 
     void detach() {
         if (attached) {
-            curl_multi_remove_handle(multi, easy);
+            lib->multi_remove_handle(multi, easy);
             attached = false;
         }
     }
@@ -111,11 +107,11 @@ struct HttpReader::Impl {
         if (!easy)
             return values;
         curl_header* first = nullptr;
-        if (curl_easy_header(easy, name, 0, CURLH_HEADER, -1, &first) != CURLHE_OK)
+        if (lib->easy_header(easy, name, 0, CURLH_HEADER, -1, &first) != CURLHE_OK)
             return values;
         for (size_t i = 0; i < first->amount; ++i) {
             curl_header* h = nullptr;
-            if (curl_easy_header(easy, name, i, CURLH_HEADER, -1, &h) == CURLHE_OK)
+            if (lib->easy_header(easy, name, i, CURLH_HEADER, -1, &h) == CURLHE_OK)
                 values.append(QByteArray(h->value));
         }
         return values;
@@ -123,7 +119,7 @@ struct HttpReader::Impl {
 
     long responseCode() const {
         long code = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        lib->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
         return code;
     }
 
@@ -186,21 +182,21 @@ struct HttpReader::Impl {
     void step() {
         if (paused) {
             paused = false;
-            curl_easy_pause(easy, CURLPAUSE_CONT); // may deliver the held piece at once
+            lib->easy_pause(easy, CURLPAUSE_CONT); // may deliver the held piece at once
             if (available() > 0)
                 return;
         }
         const qsizetype before = available();
         int running = 0;
-        curl_multi_perform(multi, &running);
+        lib->multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = lib->multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE || msg->easy_handle != easy)
                 continue;
             finished = true;
             result = msg->data.result;
             if (result != CURLE_OK) {
-                error = QString::fromUtf8(curl_easy_strerror(result));
+                error = QString::fromUtf8(lib->easy_strerror(result));
                 if (curlError[0])
                     error += QStringLiteral(": ") + QString::fromUtf8(curlError);
             }
@@ -208,7 +204,7 @@ struct HttpReader::Impl {
         }
         if (finished || paused || available() > before)
             return;
-        curl_multi_poll(multi, nullptr, 0, kPollSliceMs, nullptr);
+        lib->multi_poll(multi, nullptr, 0, kPollSliceMs, nullptr);
     }
 
     // Gives the caller its turn when one is due; false when it asks to stop waiting.
@@ -257,36 +253,40 @@ struct HttpReader::Impl {
     }
 
     bool configure(const QByteArray& url) {
-        curl_easy_reset(easy);
+        lib->easy_reset(easy);
         auto ok = [](CURLcode code) { return code == CURLE_OK; };
-        return ok(curl_easy_setopt(easy, CURLOPT_URL, url.constData())) &&
-               ok(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https")) &&
-               ok(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https")) &&
-               ok(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L)) &&
+        return ok(lib->easy_setopt(easy, CURLOPT_URL, url.constData())) &&
+               ok(lib->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https")) &&
+               ok(lib->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https")) &&
+               ok(lib->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L)) &&
                // A proxy's own reply to a tunnel request is not the server's answer.
-               ok(curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L)) &&
-               ok(curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(options.maxRedirects))) &&
-               ok(curl_easy_setopt(easy, CURLOPT_USERAGENT, options.userAgent.constData())) &&
-               ok(curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+               ok(lib->easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L)) &&
+               ok(lib->easy_setopt(easy, CURLOPT_MAXREDIRS, long(options.maxRedirects))) &&
+               ok(lib->easy_setopt(easy, CURLOPT_USERAGENT, options.userAgent.constData())) &&
+               ok(lib->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                                    long(options.connectTimeoutMs))) &&
-               ok(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(options.totalTimeoutMs))) &&
-               ok(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L)) &&
-               ok(curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferSize)) &&
-               ok(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError)) &&
-               ok(curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::headerCallback)) &&
-               ok(curl_easy_setopt(easy, CURLOPT_HEADERDATA, this)) &&
-               ok(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::writeCallback)) &&
-               ok(curl_easy_setopt(easy, CURLOPT_WRITEDATA, this));
+               ok(lib->easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(options.totalTimeoutMs))) &&
+               ok(lib->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L)) &&
+               ok(lib->easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferSize)) &&
+               ok(lib->easy_setopt(easy, CURLOPT_ERRORBUFFER, curlError)) &&
+               ok(lib->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::headerCallback)) &&
+               ok(lib->easy_setopt(easy, CURLOPT_HEADERDATA, this)) &&
+               ok(lib->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::writeCallback)) &&
+               ok(lib->easy_setopt(easy, CURLOPT_WRITEDATA, this));
     }
 };
 
 HttpReader::HttpReader() : HttpReader(Options{}) {}
 
 HttpReader::HttpReader(const Options& options) : d(std::make_unique<Impl>()) {
-    globalInitOnce();
     d->options = options;
-    d->multi = curl_multi_init();
-    d->easy = curl_easy_init();
+    if (!d->lib) {
+        d->error = d->loadError;
+        d->finished = true; // nothing to wait for
+        return;
+    }
+    d->multi = d->lib->multi_init();
+    d->easy = d->lib->easy_init();
 }
 
 HttpReader::~HttpReader() = default;
@@ -307,7 +307,7 @@ bool HttpReader::open(const QString& url) {
     close();
     d->resetResponse();
     if (!isValid()) {
-        d->error = QStringLiteral("HTTP client could not be initialised");
+        d->error = d->lib ? QStringLiteral("HTTP client could not be initialised") : d->loadError;
         d->finished = true;
         return false;
     }
@@ -316,7 +316,7 @@ bool HttpReader::open(const QString& url) {
         d->finished = true;
         return false;
     }
-    if (curl_multi_add_handle(d->multi, d->easy) != CURLM_OK) {
+    if (d->lib->multi_add_handle(d->multi, d->easy) != CURLM_OK) {
         d->error = QStringLiteral("request could not be started");
         d->finished = true;
         return false;
@@ -413,7 +413,7 @@ qint64 HttpReader::contentLength() const {
     if (!d->headersDone)
         return -1;
     curl_off_t length = -1;
-    if (curl_easy_getinfo(d->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
+    if (d->lib->easy_getinfo(d->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
         return -1;
     return length >= 0 ? qint64(length) : -1;
 }
@@ -429,7 +429,7 @@ bool HttpReader::hasHeader(const QByteArray& name) const {
 
 QString HttpReader::effectiveUrl() const {
     char* url = nullptr;
-    if (d->easy && curl_easy_getinfo(d->easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url)
+    if (d->easy && d->lib->easy_getinfo(d->easy, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK && url)
         return QString::fromUtf8(url);
     return {};
 }

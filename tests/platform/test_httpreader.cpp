@@ -2,6 +2,7 @@
 #include "support/HttpServerProcess.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -145,6 +146,37 @@ private slots:
         QVERIFY(!reader.open(server.url("/_/slowhead/100?delay_ms=100")));
         QVERIFY(reader.wasInterrupted());
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // libcurl is opened only when a transfer needs it; a damaged one (here a library of that
+    // name without its functions, found first on the library path) makes every reader say
+    // why, in a child process so this one keeps its real libcurl.
+    void unusableLibcurlIsReported() {
+        if (qEnvironmentVariableIsSet("ORVALIN_BROKEN_CURL_CHILD")) {
+            platform::HttpReader reader;
+            QVERIFY(!reader.isValid());
+            QVERIFY(!reader.open(server.url("/_/bytes/10")));
+            QVERIFY2(reader.errorString().contains(QStringLiteral("libcurl.so.4 lacks curl_")),
+                     qPrintable(reader.errorString()));
+            QCOMPARE(reader.read(nullptr, 0), qint64(-1));
+            return;
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ORVALIN_BROKEN_CURL_CHILD"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("LD_LIBRARY_PATH"),
+                           qEnvironmentVariable("ORVALIN_BINARY_DIR") +
+                               QStringLiteral("/tests/broken-curl"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("unusableLibcurlIsReported")});
+        QVERIFY(child.waitForFinished(30000));
+        const QByteArray output = child.readAll();
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 output.constData());
+        QVERIFY2(output.contains("PASS   : TestHttpReader::unusableLibcurlIsReported"),
+                 output.constData());
     }
 };
 

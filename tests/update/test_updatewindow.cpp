@@ -17,19 +17,23 @@ class TestUpdateWindow : public QObject {
 
     int mainShown = 0;
 
-    // The texts the status line and the progress block showed, as each event arrived.
+    // The status lines the window showed as each event arrived, and the progress block it
+    // shows for each report (the label itself takes the latest report once per turn of the
+    // event loop).
     struct LiveTexts {
         QStringList statusLines;
         QStringList progressBlocks;
         QStringList progressUrls;
+        ProgressBlockFormatter formatter;
         explicit LiveTexts(UpdateWindow& w) {
             // Connected after the window's own handlers, so the labels already show the event.
             QObject::connect(w.downloader, &Downloader::statusChanged,
                              [this, &w] { statusLines << w.statusLabel->text(); });
-            QObject::connect(w.downloader, &Downloader::progressed, [this, &w](const QString& url) {
-                progressBlocks << w.progressLabel->text();
-                progressUrls << url;
-            });
+            QObject::connect(w.downloader, &Downloader::progressed,
+                             [this](const QString& url, int received, int size, int speed) {
+                                 progressBlocks << formatter.format(received, size, speed);
+                                 progressUrls << url;
+                             });
         }
     };
 
@@ -83,6 +87,7 @@ private slots:
                  QStringLiteral("下载进度： 17.0 %\r\n下载大小： 0.5\r\n下载速度： 1.0009765625"));
         QVERIFY(live.progressBlocks.at(first + 5).startsWith(
             QStringLiteral("下载进度： 100.0 %\r\n下载大小： 2.9296875\r\n")));
+        QTRY_COMPARE(w.progressLabel->text(), live.progressBlocks.last());
 
         QCOMPARE(w.importantUpdateLabel->text(), QStringLiteral("请立即升级"));
         NoticePopup& popup = WindowRegistry::get<NoticePopup>();
@@ -100,6 +105,28 @@ private slots:
         QTest::mouseClick(w.startButton, Qt::LeftButton);
         QCOMPARE(w.serverProgramLabel->text(), QStringLiteral("Orvalin主程序版本：2.00.0200"));
         QCOMPARE(w.serverDatabaseLabel->text(), QStringLiteral("黑名单网址数据库版本：2026.12.12"));
+    }
+
+    // Reports arriving between two turns of the event loop reach the label once, as the
+    // latest of them; a window closed with a report still pending goes quietly.
+    void progressBlockShowsTheLatestReport() {
+        UpdateServer s;
+        platform::setAppDir(s.app.path());
+        UpdateWindow& w = WindowRegistry::show<UpdateWindow>();
+        const QString url = QStringLiteral("http://127.0.0.1:9/setup.exe");
+        for (int received = 512; received <= 2048; received += 512)
+            emit w.downloader->progressed(url, received, 3000, 2048);
+        QCOMPARE(w.progressLabel->text(), QStringLiteral("准备："));
+        QCoreApplication::processEvents();
+        QCOMPARE(w.progressLabel->text(),
+                 QStringLiteral("下载进度： 68.0 %\r\n下载大小： 2\r\n下载速度： 2"));
+
+        emit w.downloader->progressed(url, 2560, 3000, 2048);
+        QPointer<UpdateWindow> window(&w);
+        WindowRegistry::unloadAll();
+        WindowRegistry::flushUnloaded();
+        QCoreApplication::processEvents();
+        QVERIFY(!window);
     }
 
     void noAnnouncedSizeShowsNoPercent() {

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTimer>
 
 namespace {
 
@@ -67,23 +68,27 @@ void StartupWindow::onLoad() {
 
     // 2. and 3. Link file and link choice. The answer is applied whenever it arrives: the
     // way in never waits for the network, and a banner click before then opens nothing.
-    const QString webHost = platform::config().webHost;
+    // The fetch itself begins at the event loop's first turn, once the login window is up:
+    // the first transfer loads the HTTP library, which would otherwise slow the window's start.
     linkFetchFlag() = true;
-    platform::fetchTextInBackground(
-        platform::hostUrl(webHost, QStringLiteral("/ad/tessal/url.txt")),
-        platform::config().networkTimeoutMs, QCoreApplication::instance(),
-        [webHost](const platform::HttpTextResult& result) {
-            LinkAnswer answer;
-            // A body cut off by the time-out or a dropped connection is no answer: half an
-            // address must not become the banner's link.
-            answer.arrived = result.complete;
-            answer.status = result.status;
-            answer.body = result.body;
-            const QString chosen = chooseAdLink(answer, webHost);
-            if (!chosen.isNull())
-                adUrl() = chosen;
-            linkFetchFlag() = false;
-        });
+    const QString webHost = platform::config().webHost;
+    const int timeoutMs = platform::config().networkTimeoutMs;
+    QTimer::singleShot(0, QCoreApplication::instance(), [webHost, timeoutMs] {
+        platform::fetchTextInBackground(
+            platform::hostUrl(webHost, QStringLiteral("/ad/tessal/url.txt")), timeoutMs,
+            QCoreApplication::instance(), [webHost](const platform::HttpTextResult& result) {
+                LinkAnswer answer;
+                // A body cut off by the time-out or a dropped connection is no answer: half
+                // an address must not become the banner's link.
+                answer.arrived = result.complete;
+                answer.status = result.status;
+                answer.body = result.body;
+                const QString chosen = chooseAdLink(answer, webHost);
+                if (!chosen.isNull())
+                    adUrl() = chosen;
+                linkFetchFlag() = false;
+            });
+    });
 
     // 4. Uninstaller removal.
     deleteIfPresent(QStringLiteral("\\unins000.exe"));

@@ -7,6 +7,8 @@
 #include "update/VersionList.h"
 #include "update/ui/DownloadNotification.h"
 
+#include <utility>
+
 UpdateWindow::UpdateWindow()
     : installedTitleLabel(
           new SkinLabel(QStringLiteral("以下是您计算机上安装的Orvalin的相关版本信息："), this)),
@@ -98,7 +100,19 @@ void UpdateWindow::onBackClicked() {
 }
 
 void UpdateWindow::onDownloadProgressed(const QString&, int received, int fileSize, int speed) {
-    progressLabel->setText(progressFormatter.format(received, fileSize, speed));
+    // A report comes every 512 bytes, on a fast network thousands of them between two turns
+    // of the event loop, and the label can only be repainted at a turn: it takes the latest
+    // report once per turn instead of laying out text for every one.
+    const bool showPending = m_latestProgress.has_value();
+    m_latestProgress = Progress{received, fileSize, speed};
+    if (!showPending)
+        QMetaObject::invokeMethod(this, &UpdateWindow::showLatestProgress, Qt::QueuedConnection);
+}
+
+void UpdateWindow::showLatestProgress() {
+    if (const std::optional<Progress> latest = std::exchange(m_latestProgress, std::nullopt))
+        progressLabel->setText(
+            progressFormatter.format(latest->received, latest->fileSize, latest->speed));
 }
 
 void UpdateWindow::onDownloadStatus(int status) {

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <optional>
+
 // The update window: shows the installed versions and, on "开始更新", runs the update with
 // the downloader's stages and progress shown live in its status line and progress block.
 class UpdateWindow : public AppWindow, private UpdateView {
@@ -50,9 +52,17 @@ private:
     void setServerProgramVersion(const QString& version) override;
     void setServerDatabaseVersion(const QString& version) override;
     void announce(const QString& message) override;
+    void showLatestProgress();
+
+    struct Progress {
+        int received;
+        int fileSize;
+        int speed;
+    };
 
     UpdateProcedure m_procedure;
     ProgressBlockFormatter progressFormatter;
+    std::optional<Progress> m_latestProgress; // reported, not yet on the label
     QString m_installedProgram;
     QString m_installedDatabase;
 };
