@@ -4,8 +4,9 @@
 # Resident memory counts every library page the process touched, though other programs map
 # the same pages; so the main window and the bare window also report their proportional set
 # (Pss: each shared page divided among the processes mapping it) and their private memory
-# (pages no other process maps). Where no other Qt program runs, Qt's own pages count as
-# private to whichever of the two runs.
+# (pages no other process maps). Both are measured beside a second bare window that stays
+# open throughout, as a desktop has other Qt programs: the pages any Qt window needs are then
+# shared, and private memory is what the measured program costs on top of them.
 # Medians of RUNS runs (default 5). Then the main window's status-line and banner timers run
 # for 24 hours in accelerated form and the growth of resident memory is printed.
 # The last line is ratio_vs_bare=R (main window / bare).
@@ -49,6 +50,10 @@ record() {
     private_kib "$1" >>"$work/$2.private"
 }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+"$build/bench/bare-qt-window" neighbour 2>/dev/null &
+pids+=($!)
+wait_window neighbour
 
 : >"$work/bare" >"$work/bare.pss" >"$work/bare.private" >"$work/login"
 : >"$work/main" >"$work/main.pss" >"$work/main.private"
