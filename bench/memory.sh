@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
 # Resident memory of the program at its login window and at its main window (after a real
 # login typed into the window), beside a bare Qt window, all on a real X server (Xvfb).
+# Resident memory counts every library page the process touched, though other programs map
+# the same pages; so the main window and the bare window also report their proportional set
+# (Pss: each shared page divided among the processes mapping it) and their private memory
+# (pages no other process maps). Both are measured beside a second bare window that stays
+# open throughout, as a desktop has other Qt programs: the pages any Qt window needs are then
+# shared, and private memory is what the measured program costs on top of them.
 # Medians of RUNS runs (default 5). Then the main window's status-line and banner timers run
 # for 24 hours in accelerated form and the growth of resident memory is printed.
 # The last line is ratio_vs_bare=R (main window / bare).
@@ -35,15 +41,28 @@ sleep 1
 
 wait_window() { /usr/bin/python3 "$root/bench/window_timer.py" --wait "$1" 20; }
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+pss_kib() { awk '/^Pss:/ {print $2}' "/proc/$1/smaps_rollup"; }
+private_kib() { awk '/^Private_(Clean|Dirty):/ {sum += $2} END {print sum}' "/proc/$1/smaps_rollup"; }
+# Appends the resident, proportional and private memory of process $1 to files named $2.*.
+record() {
+    rss_kib "$1" >>"$work/$2"
+    pss_kib "$1" >>"$work/$2.pss"
+    private_kib "$1" >>"$work/$2.private"
+}
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-: >"$work/bare" >"$work/login" >"$work/main"
+"$build/bench/bare-qt-window" neighbour 2>/dev/null &
+pids+=($!)
+wait_window neighbour
+
+: >"$work/bare" >"$work/bare.pss" >"$work/bare.private" >"$work/login"
+: >"$work/main" >"$work/main.pss" >"$work/main.private"
 for _ in $(seq "$runs"); do
     "$build/bench/bare-qt-window" 2>/dev/null &
     pid=$!
     wait_window bare-qt-window
     sleep 1
-    rss_kib $pid >>"$work/bare"
+    record $pid bare
     kill $pid; wait $pid 2>/dev/null || true
 
     "$build/bin/orvalin" --app-dir "$work/home/app" 2>/dev/null &
@@ -57,7 +76,7 @@ for _ in $(seq "$runs"); do
     xdotool key Return
     wait_window "Orvalin"
     sleep 2
-    rss_kib $pid >>"$work/main"
+    record $pid main
     kill $pid; wait $pid 2>/dev/null || true
 done
 
@@ -67,4 +86,8 @@ echo "$soak"
 echo "bare_qt_window_kib=$bare"
 echo "login_window_kib=$login"
 echo "main_window_kib=$main"
+echo "bare_qt_window_pss_kib=$(median <"$work/bare.pss")"
+echo "bare_qt_window_private_kib=$(median <"$work/bare.private")"
+echo "main_window_pss_kib=$(median <"$work/main.pss")"
+echo "main_window_private_kib=$(median <"$work/main.private")"
 /usr/bin/python3 -c "print('ratio_vs_bare=%.2f' % ($main / $bare))"

@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
 
     for (int second = 0; second < 3600; ++second) // warm-up: the first hour
         tick(second);
+    residentKib(); // the first reading touches memory of its own (the stream and its buffer)
     const long before = residentKib();
     for (int second = 3600; second < 3600 * (hours + 1); ++second)
         tick(second);

@@ -7,7 +7,6 @@
 #include "platform/Random.h"
 
 #include <QDir>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -26,12 +25,53 @@ std::optional<qint16> toInt16(long long value) {
     return static_cast<qint16>(value);
 }
 
-// A decimal number as the files hold it; surrounding spaces, a fraction and an exponent
+bool isBlank(QChar c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// A sign, digits with an optional fraction (or a fraction alone) and an optional exponent,
+// with blanks around them; digits and blanks are ASCII ones only.
+bool isDecimalNumber(QStringView text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto skipBlanks = [&] {
+        while (i < n && isBlank(text[i]))
+            ++i;
+    };
+    auto skipSign = [&] {
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+    };
+    auto skipDigits = [&] {
+        const qsizetype start = i;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i > start;
+    };
+    skipBlanks();
+    skipSign();
+    const bool whole = skipDigits();
+    bool fraction = false;
+    if (i < n && text[i] == u'.') {
+        ++i;
+        fraction = skipDigits();
+    }
+    if (!whole && !fraction)
+        return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        skipSign();
+        if (!skipDigits())
+            return false;
+    }
+    skipBlanks();
+    return i == n;
+}
+
+// A decimal number as the files hold it; surrounding blanks, a fraction and an exponent
 // are accepted as the platform's conversion accepts them. Empty or other text fails.
 std::optional<double> parseNumber(const QString& text) {
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(^\s*[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?\s*$)"));
-    if (!pattern.match(text).hasMatch())
+    if (!isDecimalNumber(text))
         return std::nullopt;
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);

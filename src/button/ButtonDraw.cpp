@@ -216,7 +216,7 @@ QRegion roundRectRegion(int w, int h, int ellipse) {
 }
 
 QImage makeSurface(int w, int h) {
-    QImage surface(std::max(w, 0), std::max(h, 0), QImage::Format_ARGB32);
+    QImage surface(std::max(w, 0), std::max(h, 0), kSurfaceFormat);
     surface.setDotsPerMeterX(kSurfaceDotsPerMeter);
     surface.setDotsPerMeterY(kSurfaceDotsPerMeter);
     surface.fill(toRgb(systemColor(syscolor::ButtonFace)));

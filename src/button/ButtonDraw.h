@@ -54,6 +54,10 @@ QRegion roundRectRegion(int w, int h, int ellipse);
 // the control was designed with.
 constexpr int kSurfaceDotsPerMeter = 3780;
 
+// Every surface pixel is opaque, so the premultiplied form holds the same bytes as plain ARGB;
+// it is the form windows paint without converting, so a surface is shown as it is.
+constexpr QImage::Format kSurfaceFormat = QImage::Format_ARGB32_Premultiplied;
+
 // A new surface for a control of w x h pixels, at 96 dots per inch so point sizes of fonts
 // come out in the pixels the control was designed with.
 QImage makeSurface(int w, int h);

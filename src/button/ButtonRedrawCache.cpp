@@ -21,17 +21,6 @@ ButtonRedrawCache::Inputs ButtonRedrawCache::inputsOf(const ButtonModel& m) {
     return in;
 }
 
-QImage ButtonRedrawCache::displayImage(const QImage& surface) {
-    for (Entry& e : m_entries) {
-        if (e.outputs.surface.cacheKey() != surface.cacheKey())
-            continue;
-        if (e.outputs.display.isNull())
-            e.outputs.display = surface.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        return e.outputs.display;
-    }
-    return surface.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
 void ButtonRedrawCache::redraw(ButtonModel& m, QImage& surface) {
     const Inputs in = inputsOf(m);
     const auto hit = std::find_if(m_entries.begin(), m_entries.end(),
@@ -62,9 +51,11 @@ void ButtonRedrawCache::redraw(ButtonModel& m, QImage& surface) {
         return; // the drawing changed properties itself (the themed fallback): not reusable
     Entry entry;
     entry.inputs = in;
-    entry.outputs = {surface,        QImage(),         m.state,        m.foreColor(),
-                     m.windowRegion, m.buttonRect,     m.captionRect,  m.pictureRect,
-                     m.dropDownRect, m.currentPicture, m.pictureWidth, m.pictureHeight};
+    entry.outputs = {surface,          m.state,        m.foreColor(),  m.windowRegion,
+                     m.buttonRect,     m.captionRect,  m.pictureRect,  m.dropDownRect,
+                     m.currentPicture, m.pictureWidth, m.pictureHeight};
+    // Drawings made before the last property write can never match again.
+    std::erase_if(m_entries, [&](const Entry& e) { return e.inputs.generation != in.generation; });
     if (m_entries.size() >= Capacity)
         m_entries.erase(m_entries.begin());
     m_entries.push_back(std::move(entry));

@@ -11,7 +11,7 @@
 // painters consult) and everything the drawing left in the model. A redraw with the same
 // inputs hands back the picture drawn before (shared, not copied) and restores the model as
 // the drawing left it, so the result is the same to the pixel; any property write or a change
-// of the system's colours (clear()) makes the old drawings unreachable.
+// of the system's colours (clear()) makes the old drawings unreachable, and they are let go.
 class ButtonRedrawCache {
 public:
     static constexpr size_t Capacity = 8;
@@ -19,9 +19,7 @@ public:
     // The full repaint of Redraw(), or its stored result.
     void redraw(ButtonModel& model, QImage& surface);
     void clear() { m_entries.clear(); }
-    // The surface in the premultiplied form that windows paint without converting, made once
-    // per stored drawing (a surface the cache does not hold is converted each time).
-    QImage displayImage(const QImage& surface);
+    size_t size() const { return m_entries.size(); }
     int hits() const { return m_hits; }
     int misses() const { return m_misses; }
 
@@ -43,7 +41,6 @@ private:
     };
     struct Outputs {
         QImage surface;
-        QImage display;
         mx::ButtonState state = mx::ButtonState::Normal;
         quint32 foreColor = 0;
         QRegion windowRegion;

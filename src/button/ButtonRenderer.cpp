@@ -52,7 +52,7 @@ void drawButton(ButtonModel& model, QImage& surface) {
     if (model.width <= 0 || model.height <= 0)
         return; // no client area yet: nothing to paint
     if (surface.width() != model.width || surface.height() != model.height ||
-        surface.format() != QImage::Format_ARGB32)
+        surface.format() != mx::kSurfaceFormat)
         surface = mx::makeSurface(model.width, model.height);
     else
         surface.fill(mx::toRgb(mx::systemColor(mx::syscolor::ButtonFace)));

@@ -70,31 +70,39 @@ TextLines readAnsiLines(const QString& path, qint64 maxBytes) {
 }
 
 TextLine readLastAnsiLine(const QString& path, qint64 maxLineBytes) {
-    // The longest line shown, its line end, and the byte before it (the previous line end).
-    const FileBytes read = readRegularFileTail(path, maxLineBytes + 3);
-    TextLine result;
-    if (!read.ok) {
-        result.error = read.error;
+    // The file's last few kilobytes nearly always hold the whole last line; only a longer line
+    // needs the full window.
+    const qint64 firstWindow = qMin<qint64>(maxLineBytes, 4096);
+    for (const qint64 window : {firstWindow, maxLineBytes}) {
+        // The longest line shown, its line end, and the byte before it (the previous line end).
+        const FileBytes read = readRegularFileTail(path, window + 3);
+        TextLine result;
+        if (!read.ok) {
+            result.error = read.error;
+            return result;
+        }
+        result.ok = true;
+        QByteArray tail = read.bytes;
+        const bool wholeFile = tail.size() == read.fileSize;
+        if (tail.isEmpty())
+            return result;
+        // The line end of the last line (a last line without one still counts).
+        if (tail.endsWith("\r\n"))
+            tail.chop(2);
+        else if (tail.endsWith('\r'))
+            tail.chop(1);
+        const qsizetype lastEnd = tail.lastIndexOf('\r');
+        if (lastEnd < 0 && !wholeFile && window < maxLineBytes)
+            continue; // the line may begin before these bytes
+        qsizetype start = 0;
+        if (lastEnd >= 0)
+            start = lastEnd + (lastEnd + 1 < tail.size() && tail[lastEnd + 1] == '\n' ? 2 : 1);
+        else if (!wholeFile)
+            start = qMax<qsizetype>(0, tail.size() - maxLineBytes); // a longer line shows its end
+        result.line = fromAnsi(tail.mid(start));
         return result;
     }
-    result.ok = true;
-    QByteArray tail = read.bytes;
-    const bool wholeFile = tail.size() == read.fileSize;
-    if (tail.isEmpty())
-        return result;
-    // The line end of the last line (a last line without one still counts).
-    if (tail.endsWith("\r\n"))
-        tail.chop(2);
-    else if (tail.endsWith('\r'))
-        tail.chop(1);
-    const qsizetype lastEnd = tail.lastIndexOf('\r');
-    qsizetype start = 0;
-    if (lastEnd >= 0)
-        start = lastEnd + (lastEnd + 1 < tail.size() && tail[lastEnd + 1] == '\n' ? 2 : 1);
-    else if (!wholeFile)
-        start = qMax<qsizetype>(0, tail.size() - maxLineBytes); // a longer line shows its end
-    result.line = fromAnsi(tail.mid(start));
-    return result;
+    return {};
 }
 
 Result writeAnsiLines(const QString& path, const QStringList& lines) {

@@ -131,6 +131,14 @@ private slots:
         QTest::newRow("no line end") << QByteArray("12UGA34") << true << 12 << 34;
         QTest::newRow("halves round to even") << QByteArray("2.5UGA3.5\r\n") << true << 2 << 4;
         QTest::newRow("signs and spaces") << QByteArray("-7UGA 12 \r\n") << true << -7 << 12;
+        QTest::newRow("tab and vertical tab") << QByteArray("\t3\vUGA5\r\n") << true << 3 << 5;
+        QTest::newRow("fraction alone, point last") << QByteArray(".5UGA5.") << true << 0 << 5;
+        QTest::newRow("exponents") << QByteArray("1e1UGA+2E0") << true << 10 << 2;
+        QTest::newRow("lone point") << QByteArray(".UGA1") << false << 0 << 0;
+        QTest::newRow("exponent without digits") << QByteArray("1eUGA1") << false << 0 << 0;
+        QTest::newRow("space inside") << QByteArray("1 2UGA1") << false << 0 << 0;
+        QTest::newRow("ideographic space") << QByteArray("\xa1\xa1") + "5UGA1" << false << 0 << 0;
+        QTest::newRow("full-width digit") << QByteArray("\xa3\xb5UGA1") << false << 0 << 0;
         QTest::newRow("empty file") << QByteArray() << false << 0 << 0;
         QTest::newRow("empty line") << QByteArray("\r\n") << false << 0 << 0;
         QTest::newRow("no separator") << QByteArray("35\r\n") << false << 0 << 0;

@@ -113,9 +113,11 @@ void TestRedrawCache::hoverIsServedFromTheCache() {
     // Each later hover costs two redraws, both served from what was drawn before.
     QCOMPARE(b->redrawCache().misses(), misses);
     QCOMPARE(b->redrawCache().hits(), hits + 4);
-    // A property write is drawn anew.
+    // A property write is drawn anew, and the drawings made before it are let go.
+    QVERIFY(b->redrawCache().size() >= 2);
     b->model().setPictureOpacity(100);
     QCOMPARE(b->redrawCache().misses(), misses + 1);
+    QCOMPARE(b->redrawCache().size(), size_t(1));
 }
 
 QTEST_MAIN(TestRedrawCache)

@@ -75,6 +75,13 @@ private slots:
         QTest::newRow("longer line shows its end")
             << qint64(0) << QByteArray("x\r\n0123456789") << qint64(8) << "23456789";
         QTest::newRow("empty last line") << huge << QByteArray("a\r\n\r\n") << qint64(64) << "";
+        // Lines around the few kilobytes looked at first, with the default window of 64 KiB.
+        for (const qsizetype length : {4094, 4095, 4096, 4097, 70000}) {
+            const QByteArray text(length, 'y');
+            QTest::newRow(qPrintable(QStringLiteral("line of %1 bytes").arg(length)))
+                << huge << QByteArray("x\r\n") + text + "\r\n"
+                << qint64(64 * 1024) << QString(text.right(64 * 1024));
+        }
     }
     void lastLineOfAnyFile() {
         QFETCH(qint64, leading);

@@ -27,11 +27,29 @@ private slots:
         QVERIFY(window.styleSheet().contains(QStringLiteral("QPushButton")));
     }
 
+    void imagesResolveAgainstTheSkinFolder_data() {
+        // In the expected sheet, DIR stands for the skin's folder.
+        QTest::addColumn<QByteArray>("sheet");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bare") << QByteArray("QWidget { background-image: url(imgs/back.png); }")
+                              << "QWidget { background-image: url(\"DIR/imgs/back.png\"); }";
+        QTest::newRow("quoted, blanks inside") << QByteArray("a { b: url( 'imgs/my back.png'\t) }")
+                                               << "a { b: url(\"DIR/imgs/my back.png\") }";
+        QTest::newRow("absolute and resource paths stay")
+            << QByteArray("a { b: url(\"/srv/x.png\"); c: url(:/artwork/y.png) }")
+            << "a { b: url(\"/srv/x.png\"); c: url(\":/artwork/y.png\") }";
+        QTest::newRow("several") << QByteArray("a{b:url(p.png)}c{d:url(\"q.png\")}")
+                                 << "a{b:url(\"DIR/p.png\")}c{d:url(\"DIR/q.png\")}";
+        QTest::newRow("empty reference stays") << QByteArray("a { b: url(); c: url(r.png) }")
+                                               << "a { b: url(); c: url(\"DIR/r.png\") }";
+    }
     void imagesResolveAgainstTheSkinFolder() {
+        QFETCH(QByteArray, sheet);
+        QFETCH(QString, expected);
         QTemporaryDir dir;
         Skin skin;
-        QVERIFY(skin.load(write(dir, "QWidget { background-image: url(imgs/back.png); }")));
-        QVERIFY(skin.styleSheet().contains(dir.path() + QStringLiteral("/imgs/back.png")));
+        QVERIFY(skin.load(write(dir, sheet)));
+        QCOMPARE(skin.styleSheet(), QString(expected).replace(QStringLiteral("DIR"), dir.path()));
     }
 
     void brokenOrMissingSkinLeavesPlainWindow_data() {

@@ -221,7 +221,7 @@ void mxbutton::About() {
 void mxbutton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(0, 0, m_redrawCache.displayImage(m_surface));
+    painter.drawImage(0, 0, m_surface);
 }
 
 void mxbutton::resizeEvent(QResizeEvent* event) {

@@ -14,10 +14,10 @@ class ButtonPropertyBag;
 class ButtonTooltip;
 
 // The owner-drawn push button. It keeps its state in a ButtonModel, redraws into a software
-// surface (ARGB32, the client size) whenever the model asks for it, and paints by copying
-// that surface; its window mask is the style's region. Properties are read and written
-// through model(); the setters there redraw the widget. Mouse, keyboard, focus and the
-// holding window's activation drive the look through a ButtonInteraction.
+// surface (opaque, premultiplied ARGB32, the client size) whenever the model asks for it, and
+// paints by copying that surface; its window mask is the style's region. Properties are read
+// and written through model(); the setters there redraw the widget. Mouse, keyboard, focus and
+// the holding window's activation drive the look through a ButtonInteraction.
 class mxbutton : public QWidget, private ButtonHost {
     Q_OBJECT
 public:

@@ -6,25 +6,68 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QWidget>
 
 namespace {
 
 constexpr qint64 maxSkinBytes = 1024 * 1024;
 
+bool isBlank(QChar c) {
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+bool isQuote(QChar c) {
+    return c == u'"' || c == u'\'';
+}
+
+struct UrlReference {
+    qsizetype end = -1; // just after the closing parenthesis; -1: not a reference
+    QString target;
+};
+
+// Reads the rest of a url() reference from `from`, just after "url(": blanks, an optional
+// quote, the target (up to a quote or a parenthesis), an optional quote, blanks and the
+// closing parenthesis.
+UrlReference readUrl(const QString& sheet, qsizetype from) {
+    qsizetype i = from;
+    const qsizetype n = sheet.size();
+    while (i < n && isBlank(sheet[i]))
+        ++i;
+    if (i < n && isQuote(sheet[i]))
+        ++i;
+    const qsizetype start = i;
+    while (i < n && !isQuote(sheet[i]) && sheet[i] != u')')
+        ++i;
+    const qsizetype length = i - start;
+    if (i < n && isQuote(sheet[i]))
+        ++i;
+    while (i < n && isBlank(sheet[i]))
+        ++i;
+    if (length == 0 || i >= n || sheet[i] != u')')
+        return {};
+    return {i + 1, sheet.mid(start, length).trimmed()};
+}
+
+// Qt resolves a relative url() against the working directory; the skin's pictures lie beside
+// the skin, so every relative target is made absolute against the skin's folder.
 QString resolveUrls(const QString& sheet, const QDir& base) {
-    static const QRegularExpression url(QStringLiteral(R"(url\(\s*["']?([^"')]+)["']?\s*\))"));
+    const QString opening = QStringLiteral("url(");
     QString out;
     qsizetype last = 0;
-    for (auto it = url.globalMatch(sheet); it.hasNext();) {
-        const auto match = it.next();
-        out += sheet.mid(last, match.capturedStart() - last);
-        QString target = match.captured(1).trimmed();
+    qsizetype at = sheet.indexOf(opening);
+    while (at >= 0) {
+        const UrlReference url = readUrl(sheet, at + opening.size());
+        if (url.end < 0) {
+            at = sheet.indexOf(opening, at + 1);
+            continue;
+        }
+        QString target = url.target;
         if (!target.startsWith(u':') && QFileInfo(target).isRelative())
             target = base.absoluteFilePath(target);
+        out += sheet.mid(last, at - last);
         out += QStringLiteral("url(\"%1\")").arg(target);
-        last = match.capturedEnd();
+        last = url.end;
+        at = sheet.indexOf(opening, last);
     }
     out += sheet.mid(last);
     return out;
