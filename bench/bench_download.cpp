@@ -74,16 +74,16 @@ int main(int argc, char** argv) {
         best = std::min(best, seconds);
     }
     if (window) {
-        // The window must have kept up: its progress block ends at the whole file.
+        // The window must have kept up: within a moment its progress block shows the whole
+        // file.
+        const QString whole = QStringLiteral("下载大小： %1\r\n").arg(bytes / 1024.0, 0, 'g', 15);
         QElapsedTimer wait;
         wait.start();
-        while (!window->progressLabel->text().contains(QStringLiteral("100.0 %")) &&
-               wait.elapsed() < 2000)
+        while (!window->progressLabel->text().contains(whole) && wait.elapsed() < 2000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        const QString shown = window->progressLabel->text();
-        if (!shown.contains(QStringLiteral("100.0 %")) ||
-            !shown.contains(QString::number(bytes / 1024))) {
-            std::fprintf(stderr, "the window shows %s\n", qPrintable(shown));
+        if (!window->progressLabel->text().contains(whole)) {
+            std::fprintf(stderr, "the window shows %s\n",
+                         qPrintable(window->progressLabel->text()));
             return 1;
         }
     }
