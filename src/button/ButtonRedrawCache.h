@@ -55,6 +55,8 @@ private:
     };
 
     static Inputs inputsOf(const ButtonModel& m);
+    static Outputs outputsOf(const ButtonModel& m, const QImage& surface);
+    static void restore(const Outputs& out, ButtonModel& m, QImage& surface);
 
     std::vector<Entry> m_entries; // most recently used last
     int m_hits = 0;
