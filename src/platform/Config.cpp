@@ -1,5 +1,6 @@
 #include "platform/Config.h"
 
+#include "platform/Environment.h"
 #include "platform/RegularFile.h"
 
 #include <QFileInfo>
@@ -11,11 +12,6 @@
 namespace platform {
 
 namespace {
-
-Config& current() {
-    static Config config;
-    return config;
-}
 
 // A host is name[:port]; anything else (spaces, a path, a scheme) is a hand-editing mistake.
 bool isValidHost(const QString& host) {
@@ -97,11 +93,11 @@ Config loadConfig(const QString& iniPath) {
 }
 
 const Config& config() {
-    return current();
+    return environment().config;
 }
 
 void setConfig(const Config& config) {
-    current() = config;
+    environment().config = config;
 }
 
 QString hostUrl(const QString& host, const QString& path) {
