@@ -65,6 +65,12 @@ for program in orvalin orvalin-keytool; do
     grep -q "^FILES" "$work/$program.txt" || fail "man $program lacks FILES"
 done
 grep -q "/etc/orvalin/orvalin.ini" "$work/orvalin.txt" || fail "man orvalin lacks the settings file"
+# Every key the program reads from its settings file is described.
+keys=$(grep -oE 'read[A-Za-z]*\(ini, "[a-z_/]+"' "$src/src/platform/Config.cpp" | sed 's:.*["/]\([a-z_]*\)"$:\1:')
+[ -n "$keys" ] || fail "no settings keys found in Config.cpp"
+for key in $keys; do
+    grep -q "$key=" "$work/orvalin.txt" || fail "man orvalin lacks the setting $key="
+done
 
 # Upgrades, with dpkg on a database and root of its own; the maintainer scripts run without
 # chroot and take every path under $DPKG_ROOT, so nothing outside the scratch root is touched.
