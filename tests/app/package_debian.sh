@@ -9,12 +9,7 @@ set -euo pipefail
 build=$1 src=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-version=$(dpkg-parsechangelog -l "$src/packaging/changelog" -S Version)
-(cd "$build" && cpack -G DEB -B "$work/out" >/dev/null)
-deb="$work/out/orvalin_${version}_$(dpkg --print-architecture).deb"
-[ -f "$deb" ] || fail "no $deb: $(ls "$work/out")"
+. "$src/tests/app/package_build.sh"
 
 # Every tag at warning level or above fails (packaging/lintian-overrides gives the reasons
 # for the few that cannot be mended).

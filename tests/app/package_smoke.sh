@@ -6,12 +6,7 @@ set -euo pipefail
 build=$1 src=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-version=$(dpkg-parsechangelog -l "$src/packaging/changelog" -S Version)
-(cd "$build" && cpack -G DEB -B "$work/out" >/dev/null)
-deb="$work/out/orvalin_${version}_$(dpkg --print-architecture).deb"
-[ -f "$deb" ] || fail "no $deb: $(ls "$work/out")"
+. "$src/tests/app/package_build.sh"
 
 # Dependencies: the libraries found by dpkg-shlibdeps, and the font the windows expect.
 depends=$(dpkg-deb -f "$deb" Depends)
