@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     if (const std::optional<QString> dir = options.appDir())
         platform::setAppDir(*dir);
     platform::shareNewFilesWithFolderGroup(platform::appDir());
-    platform::setConfig(platform::loadConfig(platform::appPath(QStringLiteral("\\orvalin.ini"))));
+    platform::setConfig(platform::loadConfig(platform::configFile()));
     platform::setDriveTable(platform::systemDriveTable(platform::config().drives));
     applyProgramFont(app);
 

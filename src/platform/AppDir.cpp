@@ -26,6 +26,12 @@ void setAppDir(const QString& dir) {
     overrideDir() = dir.isEmpty() ? QString() : QDir::cleanPath(QDir(dir).absolutePath());
 }
 
+QString configFile() {
+    if (overrideDir().isEmpty() && QCoreApplication::instance())
+        return defaultConfigFile(QCoreApplication::applicationDirPath());
+    return appPath(QStringLiteral("\\orvalin.ini"));
+}
+
 QString joinNative(const QString& root, const QString& relativeName) {
     QString rel = relativeName;
     rel.replace(QLatin1Char('\\'), QLatin1Char('/'));

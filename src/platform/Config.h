@@ -5,7 +5,7 @@
 
 namespace platform {
 
-// The program's own settings, read from "orvalin.ini" in the application folder. Every key
+// The program's own settings, read from "orvalin.ini" (platform::configFile()). Every key
 // has a compiled-in default; a missing or damaged file or key falls back to it.
 struct Config {
     // Hosts as name[:port].

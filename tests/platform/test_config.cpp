@@ -1,5 +1,8 @@
+#include "platform/AppDir.h"
 #include "platform/Config.h"
+#include "platform/InstallLayout.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,6 +38,28 @@ private slots:
         QCOMPARE(config.networkTimeoutMs, 1500);
         QCOMPARE(platform::hostUrl(config.webHost, QStringLiteral("/tousu")),
                  QStringLiteral("http://127.0.0.1:8081/tousu"));
+    }
+
+    // An installed program reads the configuration file under /etc that the package manager
+    // keeps; a build tree's program and any program given an application folder read
+    // orvalin.ini in that folder.
+    void settingsFileOfEachLayout() {
+        QTemporaryDir prefix;
+        const QString installedBin = prefix.filePath(QStringLiteral("usr/bin"));
+        const QString buildBin = prefix.filePath(QStringLiteral("build/bin"));
+        QVERIFY(QDir().mkpath(installedBin) && QDir().mkpath(buildBin));
+        QVERIFY(QDir().mkpath(platform::installedDataDir(installedBin)));
+        QCOMPARE(platform::installedConfigFile(), QStringLiteral("/etc/orvalin/orvalin.ini"));
+        QCOMPARE(platform::defaultConfigFile(installedBin), platform::installedConfigFile());
+        QCOMPARE(platform::defaultConfigFile(buildBin), buildBin + QStringLiteral("/orvalin.ini"));
+
+        // This test runs from a build tree: its own folder, until a folder is given.
+        platform::setAppDir(QString());
+        QCOMPARE(platform::configFile(),
+                 QCoreApplication::applicationDirPath() + QStringLiteral("/orvalin.ini"));
+        platform::setAppDir(prefix.path());
+        QCOMPARE(platform::configFile(), prefix.filePath(QStringLiteral("orvalin.ini")));
+        platform::setAppDir(QString());
     }
 };
 
