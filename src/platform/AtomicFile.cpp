@@ -213,7 +213,8 @@ Result AtomicFileWriter::inspect(const std::function<Result(QByteArrayView conte
     // Mapped rather than read: a large download is checked without a second copy in memory.
     void* map = ::mmap(nullptr, size_t(m_written), PROT_READ, MAP_PRIVATE, m_fd, 0);
     if (map == MAP_FAILED)
-        return Result::failure(QStringLiteral("cannot read back %1: %2").arg(m_path, systemError()));
+        return Result::failure(
+            QStringLiteral("cannot read back %1: %2").arg(m_path, systemError()));
     Result verdict = check(QByteArrayView(static_cast<const char*>(map), qsizetype(m_written)));
     ::munmap(map, size_t(m_written));
     return verdict;

@@ -4,8 +4,8 @@
 #include "platform/CurlLibrary.h"
 
 #include <QByteArrayList>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <cstring>
@@ -267,8 +267,7 @@ struct HttpReader::Impl {
         // What began over TLS never continues in the clear, not even through a redirect.
         const bool secure = url.startsWith("https://");
         const QByteArray caFile = QFile::encodeName(config().hostsCaFile);
-        return requestHeaders &&
-               ok(lib->easy_setopt(easy, CURLOPT_URL, url.constData())) &&
+        return requestHeaders && ok(lib->easy_setopt(easy, CURLOPT_URL, url.constData())) &&
                ok(lib->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https")) &&
                ok(lib->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
                                    secure ? "https" : "http,https")) &&

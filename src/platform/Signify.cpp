@@ -82,8 +82,8 @@ Result verifySignify(const SignifyKey& key, QByteArrayView signatureFile, QByteA
     if (!sodium)
         return Result::failure(QStringLiteral("signatures cannot be checked: %1").arg(loadError));
     static const unsigned char nothing = 0; // an empty file still needs a valid address
-    const auto* bytes = message.isEmpty() ? &nothing
-                                          : reinterpret_cast<const unsigned char*>(message.data());
+    const auto* bytes =
+        message.isEmpty() ? &nothing : reinterpret_cast<const unsigned char*>(message.data());
     if (sodium->crypto_sign_ed25519_verify_detached(signature->signature.data(), bytes,
                                                     static_cast<unsigned long long>(message.size()),
                                                     key.publicKey.data()) != 0)

@@ -111,9 +111,9 @@ void run(const RepairUi& ui) {
 
     QString body = bodyFor(notRepaired, hijacksLeft);
     if (!unverified.isEmpty())
-        body.prepend(QCoreApplication::translate("ComponentRepair",
-                                                 "以下文件的签名无法验证，未被替换：%1。")
-                         .arg(unverified.join(QStringLiteral("、"))));
+        body.prepend(
+            QCoreApplication::translate("ComponentRepair", "以下文件的签名无法验证，未被替换：%1。")
+                .arg(unverified.join(QStringLiteral("、"))));
     if (ui.showPopup)
         ui.showPopup(kDoneTitle, kDoneHeadline, body);
     setTitle(kProductName);

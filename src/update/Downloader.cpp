@@ -248,9 +248,8 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
             // it is committed whole. A limited download writes no further than its limit.
             QByteArrayView behind = reader.unread();
             if (requirements.maxBytes >= 0)
-                behind.truncate(std::min<qint64>(behind.size(),
-                                                 std::max<qint64>(0, requirements.maxBytes -
-                                                                         total - got)));
+                behind.truncate(std::min<qint64>(
+                    behind.size(), std::max<qint64>(0, requirements.maxBytes - total - got)));
             const platform::Result written =
                 local.write(chunk + aheadInFile, got - aheadInFile + behind.size());
             if (!written)
@@ -338,9 +337,11 @@ Downloader::Outcome Downloader::checkSignature(const QString& url, const QByteAr
     // The signature comes from the host that serves the file, never from where a redirect
     // would send the request.
     if (!sameOrigin(QUrl(reader.effectiveUrl()), QUrl(signatureUrl)))
-        return unverified(QStringLiteral("answered from another host, %1").arg(reader.effectiveUrl()));
+        return unverified(
+            QStringLiteral("answered from another host, %1").arg(reader.effectiveUrl()));
     if (reader.statusCode() != 200)
-        return unverified(QStringLiteral("server answered with status %1").arg(reader.statusCode()));
+        return unverified(
+            QStringLiteral("server answered with status %1").arg(reader.statusCode()));
     if (const QString refusal = refusalOf(reader, kMaxSignatureBytes); !refusal.isEmpty())
         return unverified(refusal);
     QByteArray signature;
@@ -357,8 +358,7 @@ Downloader::Outcome Downloader::checkSignature(const QString& url, const QByteAr
             return unverified(QStringLiteral("longer than a signature"));
         signature.append(buffer, got);
     }
-    const platform::Result verdict = local.inspect([&](QByteArrayView content) {
-        return platform::verifySignify(*key, signature, content);
-    });
+    const platform::Result verdict = local.inspect(
+        [&](QByteArrayView content) { return platform::verifySignify(*key, signature, content); });
     return verdict ? Outcome::Completed : unverified(verdict.message());
 }

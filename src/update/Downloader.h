@@ -45,10 +45,10 @@ public:
 
     // How the last download call ended, beyond its byte count.
     enum class Outcome {
-        None,          // no call yet
-        Completed,     // target replaced with the whole body
-        Stopped,       // stop requested; target left as it was, result 0
-        Failed,        // no connection, error status, broken or short body
+        None,           // no call yet
+        Completed,      // target replaced with the whole body
+        Stopped,        // stop requested; target left as it was, result 0
+        Failed,         // no connection, error status, broken or short body
         LocalFileError, // the local file could not be written; see lastError()
         Unverified      // arrived whole, but its signature is missing or wrong; see lastError()
     };

@@ -45,9 +45,10 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("orvalin.ini"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[hosts]\nweb=https://www.example.cn\nupdate=HTTPS://up.example.cn:8443\n"
-                   "download=ftp://dl.example.cn\nrepair=https://\ncafile=/etc/orvalin/ca.pem\n"
-                   "[update]\npublickey= RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3 \n");
+        file.write(
+            "[hosts]\nweb=https://www.example.cn\nupdate=HTTPS://up.example.cn:8443\n"
+            "download=ftp://dl.example.cn\nrepair=https://\ncafile=/etc/orvalin/ca.pem\n"
+            "[update]\npublickey= RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3 \n");
         file.close();
         const platform::Config defaults;
         const auto config = platform::loadConfig(path);

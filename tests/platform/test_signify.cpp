@@ -24,12 +24,12 @@ private slots:
         const QByteArray good = keys.publicKeyLine();
         QTest::newRow("as written") << good << true;
         QTest::newRow("spaces around") << " " + good + "\t" << true;
-        QTest::newRow("whole key file")
-            << "untrusted comment: signify public key\n" + good + "\n" << false;
+        QTest::newRow("whole key file") << "untrusted comment: signify public key\n" + good + "\n"
+                                        << false;
         QTest::newRow("cut short") << good.chopped(4) << false;
         QTest::newRow("character outside base64") << good.left(10) + "*" + good.mid(11) << false;
-        QTest::newRow("another algorithm") << QByteArray("XX" + QByteArray(40, 'k')).toBase64()
-                                           << false;
+        QTest::newRow("another algorithm")
+            << QByteArray("XX" + QByteArray(40, 'k')).toBase64() << false;
         QTest::newRow("empty") << QByteArray() << false;
     }
     void keyLine() {
@@ -50,19 +50,20 @@ private slots:
         const QString notSignify = QStringLiteral("not a signify signature");
         QTest::newRow("good") << good << message << QString();
         QTest::newRow("empty file, good") << keys.sign({}) << QByteArray() << QString();
-        QTest::newRow("another file") << good << message + "!" << "does not match";
+        QTest::newRow("another file") << good << message + "!"
+                                      << "does not match";
         QTest::newRow("one signature byte changed") << flipped << message << "does not match";
         QTest::newRow("other key") << otherKeys.sign(message) << message << "expected key";
         QTest::newRow("truncated") << good.chopped(10) << message << notSignify;
         QTest::newRow("no line feed at the end") << good.chopped(1) << message << notSignify;
         QTest::newRow("something after it") << good + "x\n" << message << notSignify;
-        QTest::newRow("CR LF line ends") << QByteArray(good).replace("\n", "\r\n") << message
-                                         << notSignify;
+        QTest::newRow("CR LF line ends")
+            << QByteArray(good).replace("\n", "\r\n") << message << notSignify;
         QTest::newRow("no comment line") << good.mid(lineStart) << message << notSignify;
         QTest::newRow("padding dropped")
             << QByteArray(good).replace("=\n", "\n") << message << notSignify;
-        QTest::newRow("error page") << QByteArray("<html><body>404</body></html>\n") << message
-                                    << notSignify;
+        QTest::newRow("error page")
+            << QByteArray("<html><body>404</body></html>\n") << message << notSignify;
     }
     void verify() {
         QFETCH(QByteArray, signature);

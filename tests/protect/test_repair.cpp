@@ -208,8 +208,9 @@ private slots:
         QFile::remove(webRoot + "/softrepair/tessal/Pellam.exe.sig");
         QCOMPARE(fileBytes(appFile("halvengine.exe")), served(102400));
         QCOMPARE(fileBytes(appFile("Pellam.exe")), local(147456 - 100));
-        QCOMPARE(QDir(home->filePath("app")).entryList(QDir::Files | QDir::Hidden),
-                 (QStringList{"Pellam.exe", "halvengine.exe", "tslrun.exe"}));
+        QStringList left = QDir(home->filePath("app")).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QCOMPARE(left, (QStringList{"Pellam.exe", "halvengine.exe", "tslrun.exe"}));
         const QString popup = shown.value(shown.size() - 2);
         QVERIFY2(popup.section(u'|', 2).startsWith(
                      QStringLiteral("以下文件的签名无法验证，未被替换：Pellam.exe。"

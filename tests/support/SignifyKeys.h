@@ -13,9 +13,9 @@ class SignifyKeys {
 public:
     // Makes the pair at once; isValid() tells whether the tool ran.
     SignifyKeys() {
-        m_ok = m_dir.isValid() && run({QStringLiteral("-G"), QStringLiteral("-n"),
-                                       QStringLiteral("-p"), publicFile(), QStringLiteral("-s"),
-                                       secretFile()});
+        m_ok = m_dir.isValid() &&
+               run({QStringLiteral("-G"), QStringLiteral("-n"), QStringLiteral("-p"), publicFile(),
+                    QStringLiteral("-s"), secretFile()});
     }
 
     bool isValid() const { return m_ok; }

@@ -41,8 +41,7 @@ QByteArray alteredSignature(QByteArray signature) {
 }
 
 // What the process writes to standard error while `action` runs.
-template <typename Action>
-QByteArray standardErrorOf(Action action) {
+template <typename Action> QByteArray standardErrorOf(Action action) {
     fflush(stderr);
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -242,10 +241,9 @@ private slots:
 
         const QString target = dir.filePath(QStringLiteral("target.exe"));
         writeFileBytes(target, kOldProgram);
-        const QString url =
-            redirectToHttp
-                ? tls.url(QStringLiteral("/_/redirect?to=") + plain.url(QStringLiteral("/_/bytes/10")))
-                : tls.url(QStringLiteral("/_/bytes/10"));
+        const QString url = redirectToHttp ? tls.url(QStringLiteral("/_/redirect?to=") +
+                                                     plain.url(QStringLiteral("/_/bytes/10")))
+                                           : tls.url(QStringLiteral("/_/bytes/10"));
         Downloader downloader;
         QList<int> statuses;
         connect(&downloader, &Downloader::statusChanged, [&](int st) { statuses << st; });

@@ -183,8 +183,7 @@ private slots:
         took.start();
         QVERIFY(procedure.run(QStringLiteral("2.00.0074"), QStringLiteral("2026.12.01")));
         QVERIFY2(took.elapsed() < 10000, qPrintable(QString::number(took.elapsed())));
-        QCOMPARE(view.announced, QStringList{kKeywordListDone});
-        QVERIFY(!QFile::exists(s.appFile(QStringLiteral("webprogramversion.lst"))));
+        QCOMPARE(view.announced, (QStringList{kKeywordListDone, kDatabaseDone}));
         QCOMPARE(QDir(s.app.path()).entryList({"*webprogram*"}, QDir::Files | QDir::Hidden),
                  QStringList{});
         QTRY_VERIFY(s.ran(QStringLiteral("keyword.exe"))); // the run went on
