@@ -8,11 +8,10 @@
 #include <QTime>
 #include <QUrl>
 
-#include <cstdio>
-#include <mutex>
-
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <mutex>
 #include <time.h>
 
 namespace {
