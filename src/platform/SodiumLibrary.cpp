@@ -1,8 +1,8 @@
 #include "platform/SodiumLibrary.h"
 
-#include <sodium/core.h>
+#include "platform/RuntimeLibrary.h"
 
-#include <dlfcn.h>
+#include <sodium/core.h>
 
 namespace platform {
 
@@ -11,32 +11,15 @@ namespace {
 // The soname of libsodium 1.0.x; the package depends on the matching libsodium23.
 constexpr const char* kSoname = "libsodium.so.23";
 
-struct Opened {
-    SodiumLibrary library{};
-    QString error;
-    bool ok = false;
-};
-
-template <typename Function>
-bool resolve(void* handle, const char* name, Function& function, QString& error) {
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    if (!function)
-        error = QStringLiteral("%1 lacks %2").arg(QLatin1String(kSoname), QLatin1String(name));
-    return function != nullptr;
-}
+using Opened = RuntimeLibrary<SodiumLibrary>;
 
 Opened open() {
     Opened opened;
-    void* handle = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        opened.error = QStringLiteral("cannot load %1: %2")
-                           .arg(QLatin1String(kSoname), QString::fromLocal8Bit(dlerror()));
-        return opened;
-    }
+    void* handle = opened.open(kSoname);
     decltype(&::sodium_init) init = nullptr;
-    if (!resolve(handle, "sodium_init", init, opened.error) ||
-        !resolve(handle, "crypto_sign_ed25519_verify_detached",
-                 opened.library.crypto_sign_ed25519_verify_detached, opened.error))
+    if (!handle || !opened.resolve(handle, kSoname, "sodium_init", init) ||
+        !opened.resolve(handle, kSoname, "crypto_sign_ed25519_verify_detached",
+                        opened.table.crypto_sign_ed25519_verify_detached))
         return opened;
     // 0 the first time, 1 when already initialised; -1 is a failure.
     if (init() < 0) {
@@ -51,9 +34,7 @@ Opened open() {
 
 const SodiumLibrary* sodiumLibrary(QString* error) {
     static const Opened opened = open(); // once, whichever thread asks first
-    if (!opened.ok && error)
-        *error = opened.error;
-    return opened.ok ? &opened.library : nullptr;
+    return opened.get(error);
 }
 
 } // namespace platform
