@@ -100,9 +100,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so the library scan cannot see them: the free Tahoma the windows were
-# laid out with, and libcurl, opened on the first transfer (Qt's platform and picture plugins
-# come with libqt6gui6).
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, libcurl4 (>= 7.83.0)")
+# laid out with, libcurl, opened on the first transfer, and libsodium, opened on the first
+# signature check (Qt's platform and picture plugins come with libqt6gui6).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, libcurl4 (>= 7.83.0), libsodium23")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${CMAKE_BINARY_DIR}/debian/preinst ${CMAKE_BINARY_DIR}/debian/postinst
     ${CMAKE_BINARY_DIR}/debian/postrm
