@@ -101,7 +101,8 @@ Config loadConfig(const QString& iniPath) {
     ini.endGroup();
 
     readText(ini, "registry/root", config.registryRoot);
-    config.updatePublicKey = ini.value(QStringLiteral("update/publickey")).toString().trimmed();
+    readText(ini, "update/publickey", config.updatePublicKey);
+    config.updatePublicKey = config.updatePublicKey.trimmed();
     readInt(ini, "network/timeout_ms", config.networkTimeoutMs, 100, 600000);
     return config;
 }
