@@ -8,6 +8,7 @@
 #include "platform/AppDir.h"
 #include "platform/Config.h"
 #include "platform/DriveTable.h"
+#include "platform/Environment.h"
 #include "platform/InstallLayout.h"
 #include "platform/ui/DialogMessageBoxes.h"
 #include "protect/ComponentRepair.h"
@@ -87,14 +88,14 @@ int main(int argc, char** argv) {
     display.release();
     QApplication::setApplicationName(QStringLiteral("Orvalin"));
     QApplication::setQuitOnLastWindowClosed(false);
-    platform::useDialogMessageBoxes();
+    platform::environment().dialogBoxes = platform::dialogMessageBoxes();
     options.process(app);
 
-    if (const std::optional<QString> dir = options.appDir())
-        platform::setAppDir(*dir);
+    platform::Environment environment =
+        platform::systemEnvironment(options.appDir().value_or(QString()));
+    environment.dialogBoxes = platform::dialogMessageBoxes();
+    platform::installEnvironment(std::move(environment));
     platform::shareNewFilesWithFolderGroup(platform::appDir());
-    platform::setConfig(platform::loadConfig(platform::appPath(QStringLiteral("\\orvalin.ini"))));
-    platform::setDriveTable(platform::systemDriveTable(platform::config().drives));
     applyProgramFont(app);
 
     wireNavigation();

@@ -20,6 +20,12 @@ void setAppDir(const QString& dir) {
     environment().appDir = dir.isEmpty() ? QString() : QDir::cleanPath(QDir(dir).absolutePath());
 }
 
+QString configFile() {
+    if (environment().appDir.isEmpty() && QCoreApplication::instance())
+        return defaultConfigFile(QCoreApplication::applicationDirPath());
+    return appPath(QStringLiteral("\\orvalin.ini"));
+}
+
 QString joinNative(const QString& root, const QString& relativeName) {
     QString rel = relativeName;
     rel.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -28,6 +28,11 @@ struct Environment {
     UrlOpener* urlOpener = nullptr;              // empty: the desktop's own opener
 };
 
+// The environment of a running program: the chosen application folder (empty: the default
+// one), the settings file of that layout, and the configured drive letters plus the real
+// removable mounts. Message boxes are the caller's to add.
+Environment systemEnvironment(const QString& chosenAppDir);
+
 // The installed environment (a default one until something is installed).
 Environment& environment();
 void installEnvironment(Environment environment);

@@ -39,8 +39,4 @@ void setMessageBoxPresenter(MessageBoxPresenter* presenter) {
     environment().messageBoxes = presenter;
 }
 
-void setDefaultMessageBoxPresenter(MessageBoxPresenter* presenter) {
-    environment().dialogBoxes = presenter;
-}
-
 } // namespace platform
