@@ -6,10 +6,12 @@
 #include "platform/KeyStore.h"
 #include "update/Downloader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QScopeGuard>
 
 #include <sys/stat.h>
 
@@ -70,7 +72,20 @@ const QList<Component>& components() {
     return table;
 }
 
-void run(const RepairUi& ui) {
+QString unfinishedTitle() {
+    return QCoreApplication::translate("ComponentRepair", "操作结束");
+}
+
+QString unfinishedHeadline() {
+    return QCoreApplication::translate("ComponentRepair", "修复未能全部完成！");
+}
+
+bool run(const RepairUi& ui) {
+    static bool running = false;
+    if (running)
+        return false;
+    running = true;
+    const auto finished = qScopeGuard([] { running = false; });
     auto setTitle = [&ui](const QString& caption) {
         if (ui.setTitle)
             ui.setTitle(caption);
@@ -97,9 +112,14 @@ void run(const RepairUi& ui) {
     setTitle(kProductName + kHijackProgressText);
     const QStringList hijacksLeft = removeHijacks();
 
-    if (ui.showPopup)
-        ui.showPopup(kDoneTitle, kDoneHeadline, bodyFor(notRepaired, hijacksLeft));
+    if (ui.showPopup) {
+        const bool repaired = notRepaired.isEmpty() && hijacksLeft.isEmpty();
+        ui.showPopup(repaired ? kDoneTitle : unfinishedTitle(),
+                     repaired ? kDoneHeadline : unfinishedHeadline(),
+                     bodyFor(notRepaired, hijacksLeft));
+    }
     setTitle(kProductName);
+    return true;
 }
 
 QString fileInfo(const QString& path, int selector) {
