@@ -98,14 +98,20 @@ bool Downloader::stop() {
 
 int Downloader::finish(int result, Outcome outcome) {
     m_lastOutcome = outcome;
+    // A stop pressed during this call belongs to it, also when the body had already ended
+    // and nothing was left to stop; it must not cut the next download short.
+    if (m_stopPresses != m_stopsAtStart)
+        m_stopRequested = false;
     return result;
 }
 
 int Downloader::download(const QString& url, const QString& localPath, int /*timeoutMs*/) {
     m_lastError.clear();
+    m_lastHttpStatus = 0;
     // A stop pending from before this call ends it after its first chunk; a stop pressed
     // during it ends any wait for the server at once.
     const quint64 stopsBefore = m_stopPresses;
+    m_stopsAtStart = stopsBefore;
     emit statusChanged(Connecting);
 
     platform::HttpReader::Options options;
@@ -139,6 +145,7 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
         return finish(0, Outcome::Failed);
     }
 
+    m_lastHttpStatus = reader.statusCode();
     emit statusChanged(ReadingInfo);
     const QByteArray lengthText =
         reader.hasHeader("Content-Length") ? reader.header("Content-Length") : QByteArray("0");

@@ -28,7 +28,9 @@ public:
 // downloader, whose events the caller may show. A failed step is skipped and the next runs.
 //
 // Only a transfer the downloader reports complete is announced, and only a complete program
-// is started: a stopped, failed or refused transfer is never taken for a success.
+// is started: a stopped, failed or refused transfer is never taken for a success. A failed
+// transfer is told on the status line with its reason, and the line that closes the lists'
+// step says whether both version lists were fetched.
 class UpdateProcedure {
 public:
     UpdateProcedure(Downloader& downloader, UpdateView& view);
@@ -66,4 +68,5 @@ private:
     UpdateAddresses m_addresses;
     bool m_running = false;
     bool m_cancelled = false;
+    QString m_lastFailure; // why the last fetch failed, empty after a success or a stop
 };
