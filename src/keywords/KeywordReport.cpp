@@ -102,6 +102,8 @@ QString KeywordReport::failureText(Failure kind) {
         return tr("无法与邮件服务器建立安全连接");
     case Failure::Refused:
         return tr("邮件服务器没有接收邮件");
+    case Failure::Unavailable:
+        return tr("本机无法发送邮件");
     }
     return {};
 }
@@ -151,7 +153,7 @@ platform::Result KeywordReport::send(const Account& account, const QString& keyw
     if (account.server.isEmpty())
         return Result::failure(QStringLiteral("no mail server is configured"));
 
-    failure = Failure::Refused;
+    failure = Failure::Unavailable;
     QString loadError;
     const platform::CurlLibrary* lib = platform::curlLibrary(&loadError);
     if (!lib)
@@ -159,6 +161,7 @@ platform::Result KeywordReport::send(const Account& account, const QString& keyw
     std::unique_ptr<CURL, CurlDeleter> curl(lib->easy_init(), CurlDeleter{lib});
     if (!curl)
         return Result::failure(QStringLiteral("cannot set up the mail transfer"));
+    failure = Failure::Refused;
 
     const qsizetype at = account.from.lastIndexOf(u'@');
     const QString domain = at < 0 ? QString() : account.from.mid(at + 1);

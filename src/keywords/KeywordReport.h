@@ -30,11 +30,12 @@ public:
     // What kind of failure ended a send, for the words a user is told.
     enum class Failure {
         None,
-        Settings, // the [mail] settings are incomplete or not usable
-        Connect,  // the server could not be reached or did not answer
-        Login,    // the server refused the account's login
-        Secure,   // no trustworthy encrypted connection could be made
-        Refused,  // the server broke off or did not accept the message
+        Settings,    // the [mail] settings are incomplete or not usable
+        Connect,     // the server could not be reached or did not answer
+        Login,       // the server refused the account's login
+        Secure,      // no trustworthy encrypted connection could be made
+        Refused,     // the server broke off or did not accept the message
+        Unavailable, // the mail library could not be loaded or set up here
     };
 
     using QObject::QObject;

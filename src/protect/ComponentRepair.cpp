@@ -7,11 +7,15 @@
 #include "update/Downloader.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMimeDatabase>
 #include <QScopeGuard>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -104,9 +108,16 @@ bool run(const RepairUi& ui) {
         const QString host = component.host == Host::Repair ? config.repairHost : config.webHost;
         const QString url = platform::hostUrl(host, component.downloadPath);
         const mode_t mode = modeAfterRepair(path);
-        if (downloader.download(url, path, kDownloadTimeOut) == 0 ||
-            ::chmod(QFile::encodeName(path).constData(), mode) != 0)
+        // The popup names a component that failed; what went wrong is for whoever looks
+        // into it.
+        if (downloader.download(url, path, kDownloadTimeOut) == 0) {
             notRepaired << component.displayName;
+            qWarning().noquote() << "repair:" << url << "not fetched:" << downloader.lastError();
+        } else if (::chmod(QFile::encodeName(path).constData(), mode) != 0) {
+            notRepaired << component.displayName;
+            qWarning().noquote() << "repair:" << path
+                                 << "cannot be made runnable:" << std::strerror(errno);
+        }
     }
 
     setTitle(kProductName + kHijackProgressText);
