@@ -61,23 +61,26 @@ std::optional<QString> firstRunMessage() {
     if (missing.isEmpty())
         return std::nullopt;
 
-    QString text;
-    QTextStream out(&text);
-    out << "Orvalin is not set up yet: the application folder " << platform::appDir()
-        << " has no key files (missing: " << missing.join(QStringLiteral(", ")) << ").\n\n"
-        << "The password is bound to a key drive, a USB stick kept by the parent. Plug it in and "
-           "create the key files with the following command, which asks for the new password:\n\n";
+    // Spoken in the interface's language like every window; the command stays as typed.
+    const auto tr = [](const char* text) { return QCoreApplication::translate("FirstRun", text); };
+    QString text = tr("Orvalin尚未设置：程序目录 %1 中没有密钥文件（缺少：%2）。")
+                       .arg(platform::appDir(), missing.join(QStringLiteral("、")));
+    text += QStringLiteral("\n\n");
+    text += tr("密码与家长保管的U盘（密钥盘）绑定，登录、修改密码和关闭监控时都需要插入这个U盘。"
+               "请插入U盘，然后运行下面的命令创建密钥文件（命令会要求输入新密码）：");
+    text += QStringLiteral("\n\n    ");
     const std::optional<platform::Drive> drive = keyDriveCandidate();
     if (drive) {
-        out << "    " << keytoolCommand(shellWord(drive->root)) << "\n\n"
-            << "Key drive: the removable drive mounted at " << drive->root << " (" << drive->letter
-            << ":).";
+        text += keytoolCommand(shellWord(drive->root)) + QStringLiteral("\n\n");
+        text += tr("密钥盘：挂载在 %1 的可移动磁盘（%2:）。").arg(drive->root, drive->letter);
     } else {
-        out << "    " << keytoolCommand(QStringLiteral("/media/USER/STICK")) << "\n\n"
-            << "Key drive: no removable drive is mounted now; give the folder where the USB "
-               "stick is mounted.";
+        text += keytoolCommand(QStringLiteral("/media/USER/STICK")) + QStringLiteral("\n\n");
+        text +=
+            tr("密钥盘：现在没有挂载可移动磁盘。插入U盘后，桌面会把它挂载在 "
+               "/media/<用户名>/<卷标> 或 /run/media/<用户名>/<卷标>，请在命令中写上这个目录。");
     }
-    out << "\n\nThen start Orvalin again. orvalin-keytool --help tells more.";
+    text += QStringLiteral("\n\n");
+    text += tr("然后重新启动Orvalin。运行 orvalin-keytool --help 可以看到更多说明。");
     return text;
 }
 

@@ -33,14 +33,20 @@ QByteArray contents(const QStringList& entries) {
     return bytes.isEmpty() ? QByteArray("\r\n") : bytes;
 }
 
-platform::Result save(const QString& path, const QStringList& entries) {
+std::optional<QString> firstUnstorable(const QStringList& entries) {
     for (const QString& entry : entries) {
         bool lossless = true;
         platform::toAnsi(entry, &lossless);
         if (!lossless)
-            return platform::Result::failure(
-                QStringLiteral("the keyword \"%1\" holds a character GBK cannot store").arg(entry));
+            return entry;
     }
+    return std::nullopt;
+}
+
+platform::Result save(const QString& path, const QStringList& entries) {
+    if (const std::optional<QString> entry = firstUnstorable(entries))
+        return platform::Result::failure(
+            QStringLiteral("the keyword \"%1\" holds a character GBK cannot store").arg(*entry));
     return platform::writeFileAtomically(path, contents(entries));
 }
 

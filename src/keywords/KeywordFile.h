@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The user's keyword list "\user.mv", which the filter engine reads: GBK text, one keyword
 // per line, every line ended by CR LF.
 namespace KeywordFile {
@@ -21,6 +23,9 @@ QStringList withoutEmpty(const QStringList& entries);
 // What a save writes: the non-empty entries, each followed by CR LF; a single CR LF when
 // none is left (the engine expects a file with at least one line end).
 QByteArray contents(const QStringList& entries);
+
+// The first keyword holding a character GBK cannot store, if any.
+std::optional<QString> firstUnstorable(const QStringList& entries);
 
 // Replaces the file atomically with contents(entries). Refuses, leaving the file as it was,
 // when a keyword holds a character GBK cannot store: the engine would get a different word.

@@ -1,6 +1,6 @@
 #include "keywords/KeywordReport.h"
 
-#include "keywords/Background.h"
+#include "platform/Background.h"
 #include "platform/Config.h"
 #include "platform/CurlLibrary.h"
 
@@ -88,8 +88,62 @@ QByteArray KeywordReport::message(const Account& account, const QString& keyword
     return text;
 }
 
-platform::Result KeywordReport::send(const Account& account, const QString& keyword) {
+QString KeywordReport::failureText(Failure kind) {
+    switch (kind) {
+    case Failure::None:
+        break;
+    case Failure::Settings:
+        return tr("邮件设置不完整");
+    case Failure::Connect:
+        return tr("无法连接邮件服务器");
+    case Failure::Login:
+        return tr("邮件服务器拒绝登录");
+    case Failure::Secure:
+        return tr("无法与邮件服务器建立安全连接");
+    case Failure::Refused:
+        return tr("邮件服务器没有接收邮件");
+    case Failure::Unavailable:
+        return tr("本机无法发送邮件");
+    }
+    return {};
+}
+
+namespace {
+
+KeywordReport::Failure failureOf(CURLcode code) {
+    using Failure = KeywordReport::Failure;
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+        return Failure::Connect;
+    case CURLE_LOGIN_DENIED:
+    case CURLE_AUTH_ERROR:
+        return Failure::Login;
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+        return Failure::Secure;
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return Failure::Settings;
+    default:
+        return Failure::Refused;
+    }
+}
+
+} // namespace
+
+platform::Result KeywordReport::send(const Account& account, const QString& keyword,
+                                     Failure* kind) {
     using platform::Result;
+    Failure unused = Failure::None;
+    Failure& failure = kind ? *kind : unused;
+    failure = Failure::Settings;
     if (!isPlainAddress(account.from))
         return Result::failure(
             QStringLiteral("the sender \"%1\" is not a mail address").arg(account.from));
@@ -99,6 +153,7 @@ platform::Result KeywordReport::send(const Account& account, const QString& keyw
     if (account.server.isEmpty())
         return Result::failure(QStringLiteral("no mail server is configured"));
 
+    failure = Failure::Unavailable;
     QString loadError;
     const platform::CurlLibrary* lib = platform::curlLibrary(&loadError);
     if (!lib)
@@ -106,6 +161,7 @@ platform::Result KeywordReport::send(const Account& account, const QString& keyw
     std::unique_ptr<CURL, CurlDeleter> curl(lib->easy_init(), CurlDeleter{lib});
     if (!curl)
         return Result::failure(QStringLiteral("cannot set up the mail transfer"));
+    failure = Failure::Refused;
 
     const qsizetype at = account.from.lastIndexOf(u'@');
     const QString domain = at < 0 ? QString() : account.from.mid(at + 1);
@@ -148,6 +204,7 @@ platform::Result KeywordReport::send(const Account& account, const QString& keyw
     lib->easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
 
     const CURLcode code = lib->easy_perform(c);
+    failure = code == CURLE_OK ? Failure::None : failureOf(code);
     if (code == CURLE_OK)
         return Result::success();
     const QString why =
@@ -158,14 +215,24 @@ platform::Result KeywordReport::send(const Account& account, const QString& keyw
 void KeywordReport::sendInBackground(const QString& keyword) {
     const Account account = Account::fromConfig();
     ++m_pending;
-    runInBackground<platform::Result>(
-        this, [account, keyword] { return send(account, keyword); },
-        [this, keyword](platform::Result result) {
-            deliver(keyword, result.ok(), result.message());
+    struct Sent {
+        platform::Result result;
+        Failure kind;
+    };
+    platform::runInBackground<Sent>(
+        this,
+        [account, keyword] {
+            Failure kind = Failure::None;
+            platform::Result result = send(account, keyword, &kind);
+            return Sent{std::move(result), kind};
+        },
+        [this, keyword](Sent sent) {
+            deliver(keyword, sent.result.ok(), sent.result.message(), failureText(sent.kind));
         });
 }
 
-void KeywordReport::deliver(const QString& keyword, bool sent, const QString& error) {
+void KeywordReport::deliver(const QString& keyword, bool sent, const QString& error,
+                            const QString& reason) {
     --m_pending;
-    emit finished(keyword, sent, error);
+    emit finished(keyword, sent, error, reason);
 }

@@ -27,6 +27,17 @@ public:
         QString accountName() const;
     };
 
+    // What kind of failure ended a send, for the words a user is told.
+    enum class Failure {
+        None,
+        Settings,    // the [mail] settings are incomplete or not usable
+        Connect,     // the server could not be reached or did not answer
+        Login,       // the server refused the account's login
+        Secure,      // no trustworthy encrypted connection could be made
+        Refused,     // the server broke off or did not accept the message
+        Unavailable, // the mail library could not be loaded or set up here
+    };
+
     using QObject::QObject;
 
     static QString subject() { return QStringLiteral("Orvalin关键词上报"); }
@@ -38,18 +49,25 @@ public:
 
     // Sends one report and waits for the SMTP exchange to end (at most the account's
     // time-out). Uses STARTTLS whenever the server offers it; the certificate is checked.
-    static platform::Result send(const Account& account, const QString& keyword);
+    // The failure's message is technical (the mail library's words); `kind`, when given,
+    // tells which kind of failure it was.
+    static platform::Result send(const Account& account, const QString& keyword,
+                                 Failure* kind = nullptr);
+
+    // A failure in the user's words ("无法连接邮件服务器"); empty for None.
+    static QString failureText(Failure kind);
 
     // Sends on a worker thread with the configuration as it is now; finished() follows on
-    // this object's thread. When this object is gone by then, the outcome is dropped.
+    // this object's thread with the technical error and the failure in the user's words.
+    // When this object is gone by then, the outcome is dropped.
     void sendInBackground(const QString& keyword);
     int pendingCount() const { return m_pending; }
 
 signals:
-    void finished(const QString& keyword, bool sent, const QString& error);
+    void finished(const QString& keyword, bool sent, const QString& error, const QString& reason);
 
 private:
-    void deliver(const QString& keyword, bool sent, const QString& error);
+    void deliver(const QString& keyword, bool sent, const QString& error, const QString& reason);
 
     int m_pending = 0;
 };

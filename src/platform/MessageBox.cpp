@@ -27,7 +27,14 @@ MsgResult printed(const MsgBoxRequest& request) {
 } // namespace
 
 MsgResult msgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) {
-    const MsgBoxRequest request{text, title, icon, buttons};
+    return msgBox(text, title, icon, buttons, QString());
+}
+
+MsgResult msgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons,
+                 const QString& detail) {
+    const MsgBoxRequest request{text, title, icon, buttons, detail};
+    if (!detail.isEmpty())
+        std::fprintf(stderr, "orvalin: %s: %s\n", qUtf8Printable(title), qUtf8Printable(detail));
     if (MessageBoxPresenter* presenter = environment().messageBoxes)
         return presenter->show(request);
     if (MessageBoxPresenter* presenter = environment().dialogBoxes)

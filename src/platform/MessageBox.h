@@ -13,6 +13,9 @@ struct MsgBoxRequest {
     QString title;
     MsgIcon icon = MsgIcon::None;
     MsgButtons buttons = MsgButtons::Ok;
+    // Technical detail behind the text (a library's or the system's own words): shown on
+    // request in the box, never mixed into the text a person reads first.
+    QString detail;
 };
 
 // Every standard message box of the program goes through here, so tests can record what
@@ -26,6 +29,10 @@ public:
 // Hands the box to the installed presenter and returns the button pressed.
 MsgResult msgBox(const QString& text, const QString& title, MsgIcon icon,
                  MsgButtons buttons = MsgButtons::Ok);
+// The same with technical detail, which also goes to standard error for whoever looks
+// into a failure later.
+MsgResult msgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons,
+                 const QString& detail);
 
 // A presenter that takes every box in place of the environment's dialogs (tests record with
 // it); nullptr gives the boxes back to the dialogs.

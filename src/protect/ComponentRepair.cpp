@@ -7,12 +7,16 @@
 #include "update/Downloader.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QScopeGuard>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
 
 namespace ComponentRepair {
@@ -72,7 +76,20 @@ const QList<Component>& components() {
     return table;
 }
 
-void run(const RepairUi& ui) {
+QString unfinishedTitle() {
+    return QCoreApplication::translate("ComponentRepair", "操作结束");
+}
+
+QString unfinishedHeadline() {
+    return QCoreApplication::translate("ComponentRepair", "修复未能全部完成！");
+}
+
+bool run(const RepairUi& ui) {
+    static bool running = false;
+    if (running)
+        return false;
+    running = true;
+    const auto finished = qScopeGuard([] { running = false; });
     auto setTitle = [&ui](const QString& caption) {
         if (ui.setTitle)
             ui.setTitle(caption);
@@ -93,30 +110,36 @@ void run(const RepairUi& ui) {
         const QString url = platform::hostUrl(host, component.downloadPath);
         const mode_t mode = modeAfterRepair(path);
         // A component whose signature fails is one that could not be fetched: the file in
-        // place stays as it was.
+        // place stays as it was. The popup names a component that failed; what went wrong is
+        // for whoever looks into it.
         if (downloader.download(url, path, kDownloadTimeOut, Downloader::programRequirements()) ==
-                0 ||
-            ::chmod(QFile::encodeName(path).constData(), mode) != 0) {
+            0) {
             notRepaired << component.displayName;
-            if (downloader.lastOutcome() == Downloader::Outcome::Unverified) {
+            if (downloader.lastOutcome() == Downloader::Outcome::Unverified)
                 unverified << component.fileName.mid(1); // without the leading backslash
-                std::fprintf(stderr, "orvalin: %s not put in place: %s\n", qPrintable(url),
-                             qPrintable(downloader.lastError()));
-            }
+            qWarning().noquote() << "repair:" << url << "not fetched:" << downloader.lastError();
+        } else if (::chmod(QFile::encodeName(path).constData(), mode) != 0) {
+            notRepaired << component.displayName;
+            qWarning().noquote() << "repair:" << path
+                                 << "cannot be made runnable:" << std::strerror(errno);
         }
     }
 
     setTitle(kProductName + kHijackProgressText);
     const QStringList hijacksLeft = removeHijacks();
 
-    QString body = bodyFor(notRepaired, hijacksLeft);
-    if (!unverified.isEmpty())
-        body.prepend(
-            QCoreApplication::translate("ComponentRepair", "以下文件的签名无法验证，未被替换：%1。")
-                .arg(unverified.join(QStringLiteral("、"))));
-    if (ui.showPopup)
-        ui.showPopup(kDoneTitle, kDoneHeadline, body);
+    if (ui.showPopup) {
+        const bool repaired = notRepaired.isEmpty() && hijacksLeft.isEmpty();
+        QString body = bodyFor(notRepaired, hijacksLeft);
+        if (!unverified.isEmpty())
+            body.prepend(QCoreApplication::translate("ComponentRepair",
+                                                     "以下文件的签名无法验证，未被替换：%1。")
+                             .arg(unverified.join(QStringLiteral("、"))));
+        ui.showPopup(repaired ? kDoneTitle : unfinishedTitle(),
+                     repaired ? kDoneHeadline : unfinishedHeadline(), body);
+    }
     setTitle(kProductName);
+    return true;
 }
 
 QString fileInfo(const QString& path, int selector) {

@@ -47,9 +47,16 @@ inline const QString kHijackKeyPath =
 inline const QStringList kHijackNames{QStringLiteral("halvengine.exe"),
                                       QStringLiteral("Pellam.exe"), QStringLiteral("tslrun.exe")};
 
-// Runs the whole repair on the calling thread and returns once the popup is shown. Hosts
-// and the key store come from the configuration.
-void run(const RepairUi& ui);
+// The popup's title and headline when something could not be repaired: the body names
+// what, and neither of them may claim the repair succeeded.
+QString unfinishedTitle();
+QString unfinishedHeadline();
+
+// Runs the whole repair on the calling thread and returns true once the popup is shown.
+// Hosts and the key store come from the configuration. The downloads yield to the event
+// loop, where the repair may be asked for again: while one runs, another request returns
+// false at once and does nothing.
+bool run(const RepairUi& ui);
 
 // One property of a file as text: 0 created, 1 modified, 2 accessed (local date and
 // time), 3 size in bytes, 4 type description; another selector or a missing file gives "".

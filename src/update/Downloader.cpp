@@ -126,6 +126,10 @@ bool Downloader::stop() {
 
 int Downloader::finish(int result, Outcome outcome) {
     m_lastOutcome = outcome;
+    // A stop pressed during this call belongs to it, also when the body had already ended
+    // and nothing was left to stop; it must not cut the next download short.
+    if (m_stopPresses != m_stopsAtStart)
+        m_stopRequested = false;
     return result;
 }
 
@@ -150,9 +154,11 @@ int Downloader::download(const QString& url, const QString& localPath, int timeo
 int Downloader::download(const QString& url, const QString& localPath, int /*timeoutMs*/,
                          const Requirements& requirements) {
     m_lastError.clear();
+    m_lastHttpStatus = 0;
     // A stop pending from before this call ends it after its first chunk; a stop pressed
     // during it ends any wait for the server at once.
     const quint64 stopsBefore = m_stopPresses;
+    m_stopsAtStart = stopsBefore;
     emit statusChanged(Connecting);
 
     platform::HttpReader::Options options;
@@ -187,6 +193,7 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
         return finish(0, Outcome::Failed);
     }
 
+    m_lastHttpStatus = reader.statusCode();
     emit statusChanged(ReadingInfo);
     // A body that is not the file itself, or announced larger than allowed, is refused before
     // anything of it is written.

@@ -88,6 +88,8 @@ public:
 
     Outcome lastOutcome() const { return m_lastOutcome; }
     QString lastError() const { return m_lastError; }
+    // The HTTP status of the last call's answer; 0 when no answer arrived.
+    int lastHttpStatus() const { return m_lastHttpStatus; }
 
     void setClock(Clock clock); // empty restores the time of day
 
@@ -118,8 +120,10 @@ private:
 
     bool m_stopRequested = false;
     quint64 m_stopPresses = 0;
+    quint64 m_stopsAtStart = 0; // m_stopPresses when the running download began
     Clock m_clock;
     std::optional<platform::HttpReader::Options> m_options;
     Outcome m_lastOutcome = Outcome::None;
     QString m_lastError;
+    int m_lastHttpStatus = 0;
 };

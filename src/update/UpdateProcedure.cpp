@@ -6,6 +6,7 @@
 #include "update/UpdateTexts.h"
 #include "update/VersionList.h"
 
+#include <QDebug>
 #include <QFile>
 
 #include <cstdio>
@@ -29,6 +30,8 @@ bool UpdateProcedure::run(const QString& installedProgram, const QString& instal
     m_running = true;
     m_cancelled = false;
     runSteps(installedProgram, installedDatabase);
+    if (m_cancelled)
+        m_view.setStatusLine(UpdateTexts::runStopped());
     m_running = false;
     return true;
 }
@@ -58,15 +61,21 @@ void UpdateProcedure::runSteps(const QString& installedProgram, const QString& i
     }
 
     m_view.setStatusLine(UpdateTexts::listsDownloading());
+    QString listFailure; // why the first list that could not be fetched failed
     if (fetchList(m_addresses.keywordList, keywordListFile()))
         m_view.announce(QStringLiteral("关键词列表更新信息下载成功"));
+    else
+        listFailure = m_lastFailure;
     if (m_cancelled)
         return;
     if (fetchList(m_addresses.programList, programListFile()))
         m_view.announce(QStringLiteral("Orvalin服务器版本获取成功"));
+    else if (listFailure.isEmpty())
+        listFailure = m_lastFailure;
     if (m_cancelled)
         return;
-    m_view.setStatusLine(UpdateTexts::listsDownloaded());
+    m_view.setStatusLine(listFailure.isEmpty() ? UpdateTexts::listsDownloaded()
+                                               : UpdateTexts::listsFailed(listFailure));
 
     // A list whose transfer failed this time is read as an earlier run left it.
     const QString serverProgram = VersionList::read(programListFile());
@@ -90,17 +99,31 @@ void UpdateProcedure::runSteps(const QString& installedProgram, const QString& i
 
 bool UpdateProcedure::fetch(const QString& url, const QString& relativeName,
                             const Downloader::Requirements& requirements) {
+    m_lastFailure.clear();
     if (m_cancelled)
         return false;
     const int received =
         m_downloader.download(url, platform::appPath(relativeName), kTimeoutMs, requirements);
-    if (m_downloader.lastOutcome() == Downloader::Outcome::Unverified) {
+    const Downloader::Outcome outcome = m_downloader.lastOutcome();
+    // An empty body saved whole (an empty important list) is fetched but not announced.
+    if (outcome == Downloader::Outcome::Completed)
+        return received > 0 && !m_cancelled;
+    if (outcome == Downloader::Outcome::Unverified) {
+        // The status line already says that the signature could not be verified; the window
+        // names the file.
         std::fprintf(stderr, "orvalin: %s not put in place: %s\n", qPrintable(url),
                      qPrintable(m_downloader.lastError()));
         m_view.tellSignatureFailed(relativeName.mid(1)); // without the leading backslash
+        return false;
     }
-    return received > 0 && m_downloader.lastOutcome() == Downloader::Outcome::Completed &&
-           !m_cancelled;
+    // The downloader's last status reads "下载完成" after a failure too; the line says what
+    // happened instead, and the technical detail goes to the error stream.
+    m_lastFailure = UpdateTexts::failureReason(outcome, m_downloader.lastHttpStatus());
+    if (!m_lastFailure.isEmpty()) {
+        m_view.setStatusLine(UpdateTexts::transferFailed(m_lastFailure));
+        qWarning().noquote() << "update:" << url << "not fetched:" << m_downloader.lastError();
+    }
+    return false;
 }
 
 bool UpdateProcedure::fetchList(const QString& url, const QString& relativeName) {

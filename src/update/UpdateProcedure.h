@@ -30,10 +30,12 @@ public:
 // downloader, whose events the caller may show. A failed step is skipped and the next runs.
 //
 // Only a transfer the downloader reports complete is announced, and only a complete program
-// is started: a stopped, failed or refused transfer is never taken for a success. The lists
-// are taken up to the size their reader accepts; the setup package and the two programs must
-// carry the configured key's signature (Downloader::programRequirements), and one that does
-// not is told to the view by name.
+// is started: a stopped, failed or refused transfer is never taken for a success. A failed
+// transfer is told on the status line with its reason, and the line that closes the lists'
+// step says whether both version lists were fetched. The lists are taken up to the size their
+// reader accepts; the setup package and the two programs must carry the configured key's
+// signature (Downloader::programRequirements), and one that does not is told to the view by
+// name.
 class UpdateProcedure {
 public:
     UpdateProcedure(Downloader& downloader, UpdateView& view);
@@ -74,4 +76,5 @@ private:
     UpdateAddresses m_addresses;
     bool m_running = false;
     bool m_cancelled = false;
+    QString m_lastFailure; // why the last fetch failed, empty after a success or a stop
 };

@@ -49,6 +49,36 @@ QString statusLine(int status) {
     return QStringLiteral("连接状态： ") + text;
 }
 
+QString failureReason(Downloader::Outcome outcome, int httpStatus) {
+    auto tr = [](const char* text) { return QCoreApplication::translate("UpdateTexts", text); };
+    switch (outcome) {
+    case Downloader::Outcome::None:
+    case Downloader::Outcome::Completed:
+    case Downloader::Outcome::Stopped:
+    case Downloader::Outcome::Unverified: // told by its own status and message, naming the file
+        return {};
+    case Downloader::Outcome::LocalFileError:
+        return tr("无法写入程序目录");
+    case Downloader::Outcome::Failed:
+        break;
+    }
+    if (httpStatus == 0)
+        return tr("无法连接服务器");
+    if (httpStatus == 404 || httpStatus == 410)
+        return tr("服务器上没有该文件");
+    if (httpStatus < 200 || httpStatus > 299)
+        return QCoreApplication::translate("UpdateTexts", "服务器返回错误（%1）").arg(httpStatus);
+    return tr("传输中断");
+}
+
+QString transferFailed(const QString& reason) {
+    return QCoreApplication::translate("UpdateTexts", "连接状态： 下载失败：%1").arg(reason);
+}
+
+QString runStopped() {
+    return QCoreApplication::translate("UpdateTexts", "连接状态： 更新被中止");
+}
+
 QString shortestDecimal(double value) {
     // 'g' drops trailing zeros and switches to an exponent only far outside the range of
     // sizes and speeds shown here.
@@ -65,6 +95,9 @@ QString listsDownloading() {
 }
 QString listsDownloaded() {
     return QStringLiteral("链接状态：更新列表下载完成...");
+}
+QString listsFailed(const QString& reason) {
+    return QCoreApplication::translate("UpdateTexts", "链接状态：更新列表下载失败：%1").arg(reason);
 }
 QString mainProgramDownloading() {
     return QStringLiteral("连接状态：下载主程序");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "update/Downloader.h"
+
 #include <QString>
 
 // What the update window writes into its status line and progress block.
@@ -7,6 +9,16 @@ namespace UpdateTexts {
 
 // "连接状态： " followed by the text for one of the downloader's status numbers.
 QString statusLine(int status);
+
+// Why a transfer failed, in a few words a user can act on: the server could not be reached,
+// it has no such file, it answered with an error, the transfer broke off (or stalled), or
+// the file could not be written here. Empty for a transfer that did not fail (completed or
+// stopped by the user). httpStatus is that of the answer, 0 when none arrived.
+QString failureReason(Downloader::Outcome outcome, int httpStatus);
+// The status line after a failed transfer ("连接状态： 下载失败：无法连接服务器").
+QString transferFailed(const QString& reason);
+// The status line at the end of a run the user stopped.
+QString runStopped();
 
 // The three-line progress block (lines joined by CR LF) for one progress report:
 // the percent of the announced size, rounded half to even and written as "45.0", the
@@ -22,6 +34,8 @@ QString shortestDecimal(double value);
 // space the downloader's texts have after the colon).
 QString listsDownloading();
 QString listsDownloaded();
+// In place of listsDownloaded() when a version list could not be fetched this time.
+QString listsFailed(const QString& reason);
 QString mainProgramDownloading();
 QString databaseDownloading();
 

@@ -93,6 +93,35 @@ private slots:
         QCOMPARE(runKeytool(args(QStringLiteral("check"), QStringLiteral("short"))).exitCode, 1);
     }
 
+    // init on a folder the program would not take for its key drive still writes the keys,
+    // but warns and prints the [drives] line that makes the folder the key drive; with that
+    // line in the application folder's settings, no warning. --help tells how a stick is
+    // found and how to use a folder instead.
+    void initWarnsWhenTheFolderIsNoKeyDrive() {
+        const QString drive = m_dir.filePath(QStringLiteral("usb"));
+        const Run plain = runKeytool(
+            args(QStringLiteral("init"), QStringLiteral("pw"), QStringLiteral("warned")));
+        QVERIFY2(plain.exitCode == 0, qPrintable(plain.output));
+        QVERIFY2(plain.output.contains(QStringLiteral("warning: ") + drive),
+                 qPrintable(plain.output));
+        QVERIFY2(plain.output.contains(QStringLiteral("[drives]\nZ=") + drive + ",removable\n"),
+                 qPrintable(plain.output));
+
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("mapped")));
+        writeFileBytes(m_dir.filePath(QStringLiteral("mapped/orvalin.ini")),
+                       "[drives]\r\nZ=" + drive.toUtf8() + ",removable\r\n");
+        const Run mapped = runKeytool(
+            args(QStringLiteral("init"), QStringLiteral("pw"), QStringLiteral("mapped")));
+        QVERIFY2(mapped.exitCode == 0, qPrintable(mapped.output));
+        QVERIFY2(!mapped.output.contains(QStringLiteral("warning")), qPrintable(mapped.output));
+
+        const Run help = runKeytool({QStringLiteral("--help")});
+        QCOMPARE(help.exitCode, 0);
+        for (const char* told : {"/media/<user>/<label>", "/run/media/<user>/<label>",
+                                 "every login", "[drives]", "Z=/path/to/folder,removable"})
+            QVERIFY2(help.output.contains(QLatin1String(told)), told);
+    }
+
     // A pipe planted as the key file is refused at once instead of hanging the check.
     void pipeAsKeyFileIsRefused() {
         QCOMPARE(

@@ -42,7 +42,7 @@ app="$work/app" usb="$work/usb"
 mkdir -p "$app" "$usb"
 run --app-dir "$app" --screenshot "$work/first.png" 2>"$work/first.err" ||
     fail "first run ended with $?: $(cat "$work/first.err")"
-grep -q "has no key files" "$work/first.err" || fail "no first-run message: $(cat "$work/first.err")"
+grep -q "中没有密钥文件" "$work/first.err" || fail "no first-run message: $(cat "$work/first.err")"
 grep -q "orvalin-keytool init --app-dir $app" "$work/first.err" || fail "no keytool command"
 [ -s "$work/first.png" ] || fail "the first-run message was not on the screen"
 [ -z "$(ls -A "$app")" ] || fail "the first run wrote into the application folder"
@@ -52,12 +52,12 @@ mkdir -p "$work/named" "$work/stick"
 printf '[drives]\nG=%s,removable\n' "$work/stick" >"$work/named/orvalin.ini"
 run --app-dir "$work/named" --screenshot "$work/named.png" 2>"$work/named.err" || fail "named run: $?"
 grep -q -- "--drive-root $work/stick" "$work/named.err" || fail "key drive not in the command"
-grep -q "mounted at $work/stick (G:)" "$work/named.err" || fail "key drive not named"
+grep -q "挂载在 $work/stick 的可移动磁盘（G:）" "$work/named.err" || fail "key drive not named"
 
 # Without --app-dir the installed program uses the system folder.
 if [ ! -e /var/lib/orvalin/mavo/encrypt/userkey.mv ]; then
     run --screenshot "$work/system.png" 2>"$work/system.err" || true
-    grep -q "application folder /var/lib/orvalin has no key files" "$work/system.err" ||
+    grep -q "程序目录 /var/lib/orvalin 中没有密钥文件" "$work/system.err" ||
         fail "the installed program does not use /var/lib/orvalin: $(cat "$work/system.err")"
 fi
 "$root/usr/bin/orvalin-keytool" --help | grep -q "/var/lib/orvalin" || fail "keytool help"
@@ -67,7 +67,7 @@ fi
 "$root/usr/bin/orvalin-keytool" init --app-dir "$app" --drive-root "$usb" --password 'pw 家长' >/dev/null
 cp -r "$root/var/lib/orvalin/." "$app/"
 run --app-dir "$app" --screenshot "$work/login.png" 2>"$work/login.err" || fail "login run: $?"
-! grep -q "has no key files" "$work/login.err" || fail "first-run message with key files present"
+! grep -q "中没有密钥文件" "$work/login.err" || fail "first-run message with key files present"
 /usr/bin/python3 - "$work/login.png" <<'PY'
 import struct, sys
 data = open(sys.argv[1], "rb").read()

@@ -110,6 +110,24 @@ private slots:
         QVERIFY(QDir(app.path()).isEmpty());
     }
 
+    // A fresh application folder: the program tells, in the interface's language, what is
+    // missing and the command that creates it (shown as it is typed), and exits.
+    void firstRunSpeaksTheInterfacesLanguage() {
+        QTemporaryDir app;
+        const QString picture = app.filePath(QStringLiteral("first.png"));
+        const Run run = runProgram(
+            {QStringLiteral("--app-dir"), app.path(), QStringLiteral("--screenshot"), picture},
+            displaylessEnvironment({QStringLiteral("QT_QPA_PLATFORM=offscreen")}), 60000);
+        QVERIFY2(run.finishedNormally && run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("程序目录 %1 中没有密钥文件").arg(app.path())),
+                 qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("登录")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("orvalin-keytool init --app-dir ") + app.path()),
+                 qPrintable(run.err));
+        // No sentence of it in English.
+        QVERIFY2(!run.err.contains(QLatin1String(" the ")), qPrintable(run.err));
+    }
+
     // The check must not refuse a display that is there: a real X server on a free number.
     void aReachableDisplayIsUsed() {
         const QString display = unusedDisplay();

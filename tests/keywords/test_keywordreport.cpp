@@ -110,20 +110,26 @@ private slots:
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("password");
-        QTest::newRow("wrong password") << "plain" << kFrom << QStringLiteral("wrong");
+        QTest::addColumn<int>("kind");
+        using F = KeywordReport::Failure;
+        QTest::newRow("wrong password")
+            << "plain" << kFrom << QStringLiteral("wrong") << int(F::Login);
         QTest::newRow("another account")
-            << "plain" << QStringLiteral("other@orvalin.test") << kPassword;
-        QTest::newRow("login refused") << "refusing" << kFrom << kPassword;
-        QTest::newRow("nobody listening") << "closed" << kFrom << kPassword;
-        QTest::newRow("server never answers") << "silent" << kFrom << kPassword;
-        QTest::newRow("certificate not trusted") << "tls-untrusted" << kFrom << kPassword;
+            << "plain" << QStringLiteral("other@orvalin.test") << kPassword << int(F::Login);
+        QTest::newRow("login refused") << "refusing" << kFrom << kPassword << int(F::Login);
+        QTest::newRow("nobody listening") << "closed" << kFrom << kPassword << int(F::Connect);
+        QTest::newRow("server never answers") << "silent" << kFrom << kPassword << int(F::Connect);
+        QTest::newRow("certificate not trusted")
+            << "tls-untrusted" << kFrom << kPassword << int(F::Secure);
         QTest::newRow("sender carrying a header")
-            << "plain" << QStringLiteral("parent@orvalin.test\r\nBcc: x@y.z") << kPassword;
+            << "plain" << QStringLiteral("parent@orvalin.test\r\nBcc: x@y.z") << kPassword
+            << int(F::Settings);
     }
     void failuresAreReported() {
         QFETCH(QString, server);
         QFETCH(QString, from);
         QFETCH(QString, password);
+        QFETCH(int, kind);
         SmtpServerProcess refusing;
         QTcpServer silent;
         SmtpServerProcess* recorder = nullptr;
@@ -151,9 +157,11 @@ private slots:
         account.timeoutMs = 1500;
         QElapsedTimer clock;
         clock.start();
-        const platform::Result sent = KeywordReport::send(account, QStringLiteral("abc"));
+        KeywordReport::Failure told = KeywordReport::Failure::None;
+        const platform::Result sent = KeywordReport::send(account, QStringLiteral("abc"), &told);
         QVERIFY(!sent.ok());
         QVERIFY(!sent.message().isEmpty());
+        QCOMPARE(int(told), kind);
         QVERIFY2(clock.elapsed() < 10000, "the send is bounded by the time-out");
         if (recorder)
             QCOMPARE(int(recorder->messages().size()), before);

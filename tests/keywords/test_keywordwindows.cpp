@@ -167,17 +167,38 @@ private slots:
                                 "请认真填写关键词。"));
     }
 
+    // A save that fails tells why in the user's words, with the technical reason in the
+    // box's details; list and file stay as they were.
+    void failedSaveTellsAndKeepsListAndFile_data() {
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<int>("fileLimit"); // bytes the file may grow to, 0 for no limit
+        QTest::addColumn<QString>("text");
+        QTest::newRow("disk full") << QString(64, u'k') << 8
+                                   << QStringLiteral("无法写入词库文件。\r\n"
+                                                     "关键词没有保存，原来的词库文件保持不变。");
+        QTest::newRow("character GBK cannot store")
+            << QStringLiteral("ok😀") << 0
+            << QStringLiteral("关键词“ok😀”含有无法保存的字符。\r\n"
+                              "关键词没有保存，原来的词库文件保持不变。");
+    }
     void failedSaveTellsAndKeepsListAndFile() {
+        QFETCH(QString, keyword);
+        QFETCH(int, fileLimit);
+        QFETCH(QString, text);
         QVERIFY(app_->writeFile(QStringLiteral("\\user.mv"), "old\r\n\r\n"));
         KeywordWindow& window = openKeywords();
-        add(window, QString(64, u'k'));
+        add(window, keyword);
         {
-            FileSizeLimit full(8);
+            std::optional<FileSizeLimit> full;
+            if (fileLimit > 0)
+                full.emplace(fileLimit);
             window.saveButton->click();
         }
         QCOMPARE(boxes_->shown.size(), 1);
         QCOMPARE(boxes_->shown.first().title, QStringLiteral("保存失败"));
-        QCOMPARE(window.entries(), (QStringList{"old", "", QString(64, u'k')}));
+        QCOMPARE(boxes_->shown.first().text, text);
+        QVERIFY(!boxes_->shown.first().detail.isEmpty());
+        QCOMPARE(window.entries(), (QStringList{"old", "", keyword}));
         QCOMPARE(app_->readFile(QStringLiteral("\\user.mv")), QByteArray("old\r\n\r\n"));
     }
 
@@ -214,7 +235,10 @@ private slots:
         add(window, QStringLiteral("abc"));
         QCOMPARE(window.entries(), QStringList{"abc"});
         QTRY_COMPARE_WITH_TIMEOUT(boxes_->shown.size(), 1, 15000);
-        QVERIFY(boxes_->shown.first().text.contains(QStringLiteral("abc")));
+        // One language: the mail library's English goes to the details only.
+        QCOMPARE(boxes_->shown.first().text,
+                 QStringLiteral("关键词“abc”已保留在列表中，但未能上报：无法连接邮件服务器。"));
+        QVERIFY(!boxes_->shown.first().detail.isEmpty());
         QCOMPARE(boxes_->shown.first().title, QStringLiteral("关键词上报失败"));
     }
 

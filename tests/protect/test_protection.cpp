@@ -389,9 +389,12 @@ private slots:
         QCOMPARE(captions.first(),
                  QStringLiteral("Orvalin") + ComponentRepair::components().first().progressText);
         QCOMPARE(main.windowTitle(), QStringLiteral("Orvalin"));
+        // Nothing could be fetched: the popup does not head that as a finished repair.
         QVERIFY(WindowRegistry::isLoaded<NoticePopup>());
-        QCOMPARE(WindowRegistry::get<NoticePopup>().headlineLabel->text(),
-                 ComponentRepair::kDoneHeadline);
+        NoticePopup& popup = WindowRegistry::get<NoticePopup>();
+        QCOMPARE(popup.titleLabel->text(), QStringLiteral("操作结束"));
+        QCOMPARE(popup.headlineLabel->text(), QStringLiteral("修复未能全部完成！"));
+        QVERIFY(popup.bodyLabel->text().startsWith(QStringLiteral("以下组件未能修复")));
     }
 
     // The repair yields to the event loop after every chunk; a click that leaves the main

@@ -83,6 +83,7 @@ private slots:
         QTest::addColumn<QStringList>("webRequests");
         QTest::addColumn<QString>("body");
 
+        // Only a repair that left nothing wrong is headed as done.
         const QString ok = ComponentRepair::kDoneBody;
         QTest::newRow("all present")
             << QStringList{"ok", "ok", "ok"} << QStringList{} << QStringList{} << ok;
@@ -123,12 +124,15 @@ private slots:
         platform::KeyStore registry = platform::KeyStore::localMachine();
         QVERIFY(registry.createKey(kIfeo + "\\Pellam.exe"));
 
-        ComponentRepair::run(recordingUi());
+        QVERIFY(ComponentRepair::run(recordingUi()));
 
+        const QString heading = body == ComponentRepair::kDoneBody
+                                    ? QStringLiteral("操作完成！|修复操作完成！|")
+                                    : QStringLiteral("操作结束|修复未能全部完成！|");
         const QStringList expected{
-            "title:Orvalin   检测“Halv”引擎”",         "title:Orvalin   检测“Pellam”狙击组件",
-            "title:Orvalin   检测自启动组件",          "title:Orvalin   检测映像劫持",
-            "popup:操作完成！|修复操作完成！|" + body, "title:Orvalin",
+            "title:Orvalin   检测“Halv”引擎”", "title:Orvalin   检测“Pellam”狙击组件",
+            "title:Orvalin   检测自启动组件",  "title:Orvalin   检测映像劫持",
+            "popup:" + heading + body,         "title:Orvalin",
         };
         QCOMPARE(shown, expected);
         QCOMPARE(repairHost.requests(), repairRequests);
@@ -155,10 +159,10 @@ private slots:
         QVERIFY(registry.createKey(kIfeo + "\\halvengine.exe\\Child")); // cannot be deleted
         QVERIFY(registry.createKey(kIfeo + "\\Pellam.exe"));
 
-        ComponentRepair::run(recordingUi());
+        QVERIFY(ComponentRepair::run(recordingUi()));
 
         QCOMPARE(shown.value(shown.size() - 2),
-                 QStringLiteral("popup:操作完成！|修复操作完成！|"
+                 QStringLiteral("popup:操作结束|修复未能全部完成！|"
                                 "以下组件未能修复：自启动组件。以下映像劫持项未能清除："
                                 "halvengine.exe。请检查网络连接和注册表权限后再次运行系统修复。"));
         QCOMPARE(registry.subkeys(kIfeo), QStringList{"halvengine.exe"});
@@ -216,6 +220,27 @@ private slots:
                      QStringLiteral("以下文件的签名无法验证，未被替换：Pellam.exe。"
                                     "以下组件未能修复：“Pellam”狙击组件。")),
                  qPrintable(popup));
+    }
+
+    // The downloads yield to the event loop, where the menu item can be chosen again: that
+    // second request does nothing, and the first run goes on to its popup undisturbed.
+    void secondRequestDuringARun() {
+        const auto& table = ComponentRepair::components();
+        for (int i = 1; i < table.size(); ++i) // only the engine is missing
+            writeFileBytes(platform::appPath(table[i].fileName),
+                           local(table[i].expectedSize.toLongLong()));
+        std::optional<bool> secondStarted;
+        QTimer::singleShot(0, this, [&] { secondStarted = ComponentRepair::run(recordingUi()); });
+
+        QVERIFY(ComponentRepair::run(recordingUi()));
+
+        QCOMPARE(secondStarted, std::optional<bool>(false));
+        QCOMPARE(repairHost.requests(), QStringList{"GET /tessal/halvengine.exe"});
+        QCOMPARE(shown.filter("popup:").size(), 1);
+        QCOMPARE(shown.last(), QStringLiteral("title:Orvalin"));
+        // Once the run has ended, the repair can be asked for again.
+        QVERIFY(ComponentRepair::run(recordingUi()));
+        QCOMPARE(shown.filter("popup:").size(), 2);
     }
 
     void fileInfoSelectors() {

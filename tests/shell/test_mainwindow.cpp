@@ -202,6 +202,30 @@ private slots:
         QVERIFY(form.bannerTimer->isActive());
     }
 
+    // The large buttons stand on the backdrop the window paints (the skin's, or the client
+    // area's own without one): beside each button's picture, the button shows exactly the
+    // colour the window shows just outside it, not a square of the button face.
+    void bigButtonsStandOnTheWindowsBackdrop_data() {
+        QTest::addColumn<bool>("skinned");
+        QTest::newRow("skinned") << true;
+        QTest::newRow("without skin") << false;
+    }
+    void bigButtonsStandOnTheWindowsBackdrop() {
+        QFETCH(bool, skinned);
+        if (skinned)
+            QVERIFY(app_->installSkin());
+        MainWindow& form = loadMainWindow();
+        const QImage shown = form.clientArea->grab().toImage();
+        for (BigButton* button : {form.protectionButton, form.keywordsButton, form.updateButton}) {
+            const int y = button->geometry().center().y();
+            const QColor outside = shown.pixelColor(button->x() - 2, y);
+            const QColor inside = shown.pixelColor(button->x() + 2, y);
+            QVERIFY2(inside == outside, qPrintable(button->objectName() + ": " + inside.name() +
+                                                   " on " + outside.name()));
+            QVERIFY(inside != QColor(212, 208, 200));
+        }
+    }
+
     void damagedPicturesAndSkinDoNotStopTheLoad() {
         QVERIFY(app_->writeFile(QStringLiteral("\\imgs\\ad.gif"), "GIF89a broken"));
         QVERIFY(app_->writeFile(QStringLiteral("\\Main.skn"), "QWidget { background: url(("));
@@ -241,12 +265,14 @@ private slots:
         QVERIFY(WindowRegistry::isLoaded<MainWindow>());
     }
 
-    void uninstallStartsTheHelperAndAlwaysReports_data() {
+    // The helper started: the usual message. No helper to start: nothing was uninstalled, and
+    // the message says so (the system's reason in the box's details), never "完成".
+    void uninstallStartsTheHelperAndReportsWhatHappened_data() {
         QTest::addColumn<bool>("helperPresent");
         QTest::newRow("helper present") << true;
         QTest::newRow("helper missing") << false;
     }
-    void uninstallStartsTheHelperAndAlwaysReports() {
+    void uninstallStartsTheHelperAndReportsWhatHappened() {
         QFETCH(bool, helperPresent);
         if (helperPresent) {
             QVERIFY(app_->writeFile(QStringLiteral("\\uguide.exe"),
@@ -258,13 +284,20 @@ private slots:
         MainWindow& form = loadMainWindow();
         form.uninstallAction->trigger();
         QCOMPARE(boxes.shown.size(), 1);
-        QCOMPARE(boxes.shown[0].text, QStringLiteral("卸载操作完成，部分操作将在您重启后完成！"));
         QCOMPARE(boxes.shown[0].title, QStringLiteral("Orvalin"));
-        QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::None);
         QCOMPARE(boxes.shown[0].buttons, platform::MsgButtons::Ok);
         QVERIFY(WindowRegistry::isLoaded<MainWindow>());
-        if (helperPresent)
+        if (helperPresent) {
+            QCOMPARE(boxes.shown[0].text,
+                     QStringLiteral("卸载操作完成，部分操作将在您重启后完成！"));
+            QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::None);
             QTRY_VERIFY(app_->exists(QStringLiteral("\\uguide.ran")));
+        } else {
+            QCOMPARE(boxes.shown[0].text,
+                     QStringLiteral("无法启动卸载程序，没有进行任何卸载操作。"));
+            QCOMPARE(boxes.shown[0].icon, platform::MsgIcon::Exclamation);
+            QVERIFY(!boxes.shown[0].detail.isEmpty());
+        }
     }
 
     void commandsOpenTheirWindowInsteadOfTheMainWindow_data() {

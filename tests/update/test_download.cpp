@@ -1,3 +1,4 @@
+#include "platform/EventPump.h"
 #include "support/FileSizeLimit.h"
 #include "support/HttpServerProcess.h"
 #include "support/TestFiles.h"
@@ -242,6 +243,29 @@ private slots:
         QCOMPARE(dl.download(server.url("/_/bytes/1000"), target, 5000), 1000); // stop consumed
         QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4, 0, 0, 9, 6}));
         QCOMPARE(fileBytes(target), pattern(1000));
+    }
+
+    // A stop that arrives while the last chunk is handed on belongs to that download, also
+    // when its body has ended and there is nothing left to stop: the next download is whole.
+    void stopAtTheEndIsSpentOnThatDownload() {
+        Downloader dl;
+        bool lastChunk = false, stopped = false;
+        connect(&dl, &Downloader::progressed,
+                [&](const QString&, int done) { lastChunk = done == 1000; });
+        // The turn of the event loop after the last chunk is where the user's stop lands.
+        platform::setEventPump([&] {
+            if (lastChunk && !stopped) {
+                stopped = true;
+                dl.stop();
+            }
+        });
+        dl.download(server.url("/_/bytes/1000"), target, 5000);
+        platform::setEventPump({});
+        QVERIFY(stopped);
+        QVERIFY(dl.lastOutcome() == Downloader::Outcome::Completed ||
+                dl.lastOutcome() == Downloader::Outcome::Stopped);
+        QCOMPARE(dl.download(server.url("/_/bytes/1500"), target, 5000), 1500);
+        QCOMPARE(dl.lastOutcome(), Downloader::Outcome::Completed);
     }
 
     // A server trickling its body (a byte every 100 ms: 51 s for the first chunk) or its

@@ -134,7 +134,57 @@ private slots:
         QVERIFY(view.importantShown.isEmpty());
         const QStringList left = QDir(s.app.path()).entryList(QDir::Files | QDir::Hidden);
         QCOMPARE(left, QStringList{"programversion.lst"});
-        QCOMPARE(view.statusLines.last(), QStringLiteral("链接状态：更新列表下载完成..."));
+        // Each failed transfer is told as failed, and the run ends saying the lists were not
+        // fetched, never "下载完成".
+        const QString failed = QStringLiteral("连接状态： 下载失败：无法连接服务器");
+        QCOMPARE(view.statusLines,
+                 (QStringList{failed, QStringLiteral("链接状态：下载更新列表..."), failed, failed,
+                              QStringLiteral("链接状态：更新列表下载失败：无法连接服务器")}));
+    }
+
+    // A transfer that fails in any way is told on the status line with its reason; the lists'
+    // closing line says they were not fetched; nothing of the failed list is announced.
+    void failedListTransferIsTold_data() {
+        QTest::addColumn<QString>("path"); // where the keyword list is fetched from
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("file missing") << "/update/tessal/nothing.lst"
+                                      << "服务器上没有该文件";
+        QTest::newRow("server error") << "/_/status/500"
+                                      << "服务器返回错误（500）";
+        QTest::newRow("body cut off") << "/_/cut/2000/700"
+                                      << "传输中断";
+        QTest::newRow("stalled") << "/_/stall/2000/700"
+                                 << "传输中断";
+        QTest::newRow("folder where the list goes") << ""
+                                                    << "无法写入程序目录";
+    }
+    void failedListTransferIsTold() {
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        UpdateServer s;
+        s.layOut("2.00.0074", "2026.12.01");
+        s.install("2.00.0074", "2026.12.01");
+        QVERIFY(s.start());
+        Downloader downloader;
+        platform::HttpReader::Options options;
+        options.stallTimeoutMs = 400;
+        downloader.setTransferOptions(options);
+        RecordingView view;
+        UpdateProcedure procedure(downloader, view);
+        if (path.isEmpty()) {
+            QVERIFY(QDir(s.app.path()).mkdir(QStringLiteral("webkeywordversion.lst")));
+        } else {
+            UpdateAddresses addresses = UpdateAddresses::fromConfig(platform::config());
+            addresses.keywordList = s.server.url(path);
+            procedure.setAddresses(addresses);
+        }
+        QVERIFY(procedure.run(QStringLiteral("2.00.0074"), QStringLiteral("2026.12.01")));
+
+        QCOMPARE(view.statusLines,
+                 (QStringList{QStringLiteral("链接状态：下载更新列表..."),
+                              QStringLiteral("连接状态： 下载失败：") + reason,
+                              QStringLiteral("链接状态：更新列表下载失败：") + reason}));
+        QCOMPARE(view.announced, QStringList{kProgramListDone});
     }
 
     // An error page in place of a list is not taken for the list: no version is read from
@@ -210,9 +260,10 @@ private slots:
         QVERIFY(!s.ran(QStringLiteral("ProgramNew.exe")));
     }
 
-    // "Stop" ends the running transfer only; the procedure goes on with its next step. The
-    // stopped program is neither announced nor started, and no part of it is left.
-    void stopDuringProgramTransfer() {
+    // Cancelling ("停止更新", or the window going away) during the program's transfer ends the
+    // whole run: that program is neither announced nor started, no part of it is left, and
+    // the database installer after it is not fetched either.
+    void cancelDuringProgramTransfer() {
         UpdateServer s;
         s.layOut("2.00.0100", "2026.12.12");
         s.install("2.00.0074", "2026.12.01");
@@ -225,17 +276,26 @@ private slots:
         procedure.setAddresses(addresses);
         connect(&downloader, &Downloader::progressed, [&](const QString& url, int received) {
             if (url == addresses.mainProgram && received >= 1024)
-                downloader.stop();
+                procedure.cancel();
         });
         QVERIFY(procedure.run(QStringLiteral("2.00.0074"), QStringLiteral("2026.12.01")));
 
-        QCOMPARE(view.announced, (QStringList{kKeywordListDone, kProgramListDone, kDatabaseDone}));
+        QCOMPARE(view.announced, (QStringList{kKeywordListDone, kProgramListDone}));
+        QVERIFY(!s.fetched().contains(kDatabasePath));
+        QCOMPARE(view.statusLines.last(), QStringLiteral("连接状态： 更新被中止"));
         QVERIFY(!QFile::exists(s.appFile(QStringLiteral("ProgramNew.exe"))));
-        QTRY_VERIFY(s.ran(QStringLiteral("keyword.exe")));
+        QTest::qWait(300); // a started program would have left its mark by now
         QVERIFY(!s.ran(QStringLiteral("ProgramNew.exe")));
+        QVERIFY(!s.ran(QStringLiteral("keyword.exe")));
         const QStringList stray =
             QDir(s.app.path()).entryList({"*ProgramNew*"}, QDir::Files | QDir::Hidden);
         QVERIFY2(stray.isEmpty(), qPrintable(stray.join(' ')));
+
+        // The next run is whole again: the stop was spent on the run it ended.
+        procedure.setAddresses(UpdateAddresses::fromConfig(platform::config()));
+        QVERIFY(procedure.run(QStringLiteral("2.00.0074"), QStringLiteral("2026.12.01")));
+        QTRY_VERIFY(s.ran(QStringLiteral("ProgramNew.exe")));
+        QTRY_VERIFY(s.ran(QStringLiteral("keyword.exe")));
     }
 
     // Cancelling (the window going away) ends the transfer and every step after it; a second

@@ -95,6 +95,8 @@ private slots:
         NoticePopup& popup = WindowRegistry::get<NoticePopup>();
         QCOMPARE(popup.headlineLabel->text(), QStringLiteral("Orvalin有重大更新"));
         QCOMPARE(popup.bodyLabel->text(), QStringLiteral("请立即升级"));
+        // The notice stays clear of the window, whose buttons stop the run it announces.
+        QVERIFY(!popup.frameGeometry().intersects(w.frameGeometry()));
         QCOMPARE(w.serverProgramLabel->text(), QStringLiteral("Orvalin主程序版本：2.00.0100"));
         QCOMPARE(w.serverDatabaseLabel->text(), QStringLiteral("黑名单网址数据库版本：2026.12.12"));
         QTRY_VERIFY(s.ran(QStringLiteral("ProgramNew.exe")));
@@ -150,9 +152,10 @@ private slots:
         QVERIFY(live.progressBlocks.at(first + 5).contains(QStringLiteral("下载大小： 2.9296875")));
     }
 
-    // "停止更新" ends the running transfer only: its program is neither announced nor
-    // started, and the run goes on with the database installer.
-    void stopButtonEndsTheRunningTransfer() {
+    // "停止更新" ends the whole run: the program under way is neither announced nor started,
+    // the database installer after it is not fetched, and the status line says the update
+    // was stopped.
+    void stopButtonEndsTheRun() {
         UpdateServer s;
         s.layOut("2.00.0100", "2026.12.12");
         s.install("2.00.0074", "2026.12.01");
@@ -171,12 +174,42 @@ private slots:
         });
         QTest::mouseClick(w.startButton, Qt::LeftButton);
 
+        QVERIFY(stopped);
         QVERIFY(live.statusLines.contains(QStringLiteral("连接状态： 停止下载")));
+        QCOMPARE(w.statusLabel->text(), QStringLiteral("连接状态： 更新被中止"));
         QVERIFY(live.progressUrls.count(addresses.mainProgram) < 20000 / 512);
-        QTRY_VERIFY(s.ran(QStringLiteral("keyword.exe")));
+        QVERIFY(!s.fetched().contains(QStringLiteral("/tessal/keyword.exe")));
         QVERIFY(!QFile::exists(s.appFile(QStringLiteral("ProgramNew.exe"))));
         QCOMPARE(WindowRegistry::get<DownloadNotification>().messageLabel->text(),
-                 QStringLiteral("Orvalin词库下载成功"));
+                 QStringLiteral("Orvalin服务器版本获取成功"));
+        QTest::qWait(300); // a started program would have left its mark by now
+        QVERIFY(!s.ran(QStringLiteral("ProgramNew.exe")));
+        QVERIFY(!s.ran(QStringLiteral("keyword.exe")));
+    }
+
+    // A failed transfer is told on the status line, never "下载完成": with the servers out of
+    // reach the window ends saying the lists could not be fetched; with the new program
+    // missing on the server, it ends saying so. Nothing failed is announced.
+    void failedTransfersAreTold() {
+        UpdateServer s;
+        UpdateServer::useHost(QStringLiteral("127.0.0.1:1")); // nothing listens there
+        platform::setAppDir(s.app.path());
+        s.install("2.00.0074", "2026.12.01");
+        UpdateWindow& w = WindowRegistry::show<UpdateWindow>();
+        QTest::mouseClick(w.startButton, Qt::LeftButton);
+        QCOMPARE(w.statusLabel->text(),
+                 QStringLiteral("链接状态：更新列表下载失败：无法连接服务器"));
+        QVERIFY(!WindowRegistry::isLoaded<DownloadNotification>());
+
+        s.layOut("2.00.0100", "2026.12.01");
+        s.withdraw(QStringLiteral("/tessal/ProgramNew.exe"));
+        QVERIFY(s.start());
+        w.procedure().setAddresses(UpdateAddresses::fromConfig(platform::config()));
+        QTest::mouseClick(w.startButton, Qt::LeftButton);
+        QCOMPARE(w.statusLabel->text(), QStringLiteral("连接状态： 下载失败：服务器上没有该文件"));
+        QCOMPARE(WindowRegistry::get<DownloadNotification>().messageLabel->text(),
+                 QStringLiteral("Orvalin服务器版本获取成功"));
+        QVERIFY(!s.ran(QStringLiteral("ProgramNew.exe")));
     }
 
     // A program whose signature fails is named in a box and on the status line; the other,

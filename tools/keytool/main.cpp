@@ -5,6 +5,7 @@
 #include "access/KeyCipher.h"
 #include "access/KeyFiles.h"
 #include "platform/AppDir.h"
+#include "platform/Config.h"
 #include "platform/DriveTable.h"
 #include "platform/InstallLayout.h"
 
@@ -15,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <optional>
 
 namespace {
 
@@ -30,6 +33,43 @@ void mapKeyDrive(const QString& root) {
     platform::DriveTable table;
     table.setConfigured({{QStringLiteral("E"), root + QStringLiteral(",removable")}});
     platform::setDriveTable(table);
+}
+
+// The key drive Orvalin itself would take, with the application folder's settings and the
+// drives mounted now: the removable drive with the highest letter.
+std::optional<platform::Drive> programsKeyDrive(const QString& settingsFile) {
+    const platform::Config config = platform::loadConfig(settingsFile);
+    platform::DriveTable table = platform::systemDriveTable(config.drives);
+    table.refresh();
+    std::optional<platform::Drive> found;
+    for (const platform::Drive& drive : table.drives())
+        if (drive.type == platform::DriveType::Removable)
+            found = drive;
+    return found;
+}
+
+// Key files on a folder Orvalin does not take for its key drive would leave a login that
+// never opens: says so, and how to make the folder the key drive.
+void warnUnlessKeyDrive(const QString& root, const QString& settingsFile) {
+    const std::optional<platform::Drive> found = programsKeyDrive(settingsFile);
+    const auto canonical = [](const QString& path) {
+        const QString resolved = QFileInfo(path).canonicalFilePath();
+        return resolved.isEmpty() ? QDir::cleanPath(path) : resolved;
+    };
+    if (found && canonical(found->root) == canonical(root))
+        return;
+    QTextStream err(stderr);
+    err << "orvalin-keytool: warning: " << root
+        << " is not the removable drive Orvalin looks for its key on";
+    if (found)
+        err << " (it would take " << found->root << ", drive " << found->letter << ":)";
+    else
+        err << " (no removable drive is mounted now)";
+    err << ".\nOrvalin finds a USB stick that the desktop mounted under /media/<user>/<label> "
+           "or /run/media/<user>/<label>. To use this folder as the key drive instead, add "
+           "these lines to "
+        << settingsFile << ":\n\n[drives]\nZ=" << QDir(root).absolutePath() << ",removable\n"
+        << Qt::endl;
 }
 
 int init(const QString& password) {
@@ -94,7 +134,8 @@ int main(int argc, char* argv[]) {
             "  the key drive     a USB stick kept by the parent; give the folder where it is\n"
             "                    mounted (for example /media/parent/STICK) with --drive-root.\n"
             "                    It receives mavo/encrypt/chat.mv. Orvalin asks for this stick\n"
-            "                    when the password is set and when monitoring is switched off.\n"
+            "                    at every login, when the password is set and when monitoring\n"
+            "                    is switched off.\n"
             "  the application   the program's own folder, holding the skin, the pictures and\n"
             "  folder            the lists it keeps (--app-dir; default %1 when the program is\n"
             "                    installed, the folder of this tool otherwise). It receives\n"
@@ -105,6 +146,18 @@ int main(int argc, char* argv[]) {
             "          run it once before the first start of Orvalin (as an administrator when\n"
             "          the application folder is the system one).\n"
             "  check   exit 0 when the password is accepted, 1 when it is not, 2 on errors.\n"
+            "\n"
+            "How Orvalin finds the stick: it takes a removable drive (a device the kernel flags\n"
+            "removable, or an SD card) mounted anywhere, as the desktop does when the stick is\n"
+            "plugged in: /media/<user>/<label> or /run/media/<user>/<label>. With several, the\n"
+            "one whose mount path sorts last. To use a folder instead (a stick mounted by hand,\n"
+            "a test), map it as a removable drive in the application folder's orvalin.ini:\n"
+            "\n"
+            "  [drives]\n"
+            "  Z=/path/to/folder,removable\n"
+            "\n"
+            "init warns when --drive-root is not the drive Orvalin would find, and prints that\n"
+            "line for it.\n"
             "\n"
             "Without --password the password is asked for (twice for init), or read as one line\n"
             "from standard input when that is not a terminal.\n"
@@ -155,6 +208,12 @@ int main(int argc, char* argv[]) {
 
     platform::setAppDir(app);
     platform::shareNewFilesWithFolderGroup(app);
+    // The settings the program will read: the installed file under /etc unless a folder was given.
+    const QString settingsFile =
+        parser.isSet(appDir) ? platform::appPath(QStringLiteral("\\orvalin.ini"))
+                             : platform::defaultConfigFile(QCoreApplication::applicationDirPath());
+    if (initialising)
+        warnUnlessKeyDrive(drive, settingsFile);
     mapKeyDrive(QDir(drive).absolutePath());
     QString text = parser.value(password);
     if (!parser.isSet(password)) {

@@ -1,6 +1,6 @@
 #include "keywords/ui/HistoryWindow.h"
 
-#include "keywords/Background.h"
+#include "platform/Background.h"
 #include "platform/MessageBox.h"
 #include "shell/Navigator.h"
 #include "shell/Twips.h"
@@ -50,7 +50,7 @@ void HistoryWindow::onLoad() {
     loadMainSkin(skin, this);
     startBusy();
     const QString path = HistoryFile::path();
-    runInBackground<HistoryFile::Read>(
+    platform::runInBackground<HistoryFile::Read>(
         this, [path] { return HistoryFile::read(path); },
         [this](HistoryFile::Read read) { showLoaded(read); });
 }
@@ -92,7 +92,7 @@ void HistoryWindow::onDeleteSelectedClicked() {
 void HistoryWindow::removeRows(std::optional<int> row) {
     startBusy();
     const QString path = HistoryFile::path();
-    runInBackground<HistoryFile::Rewrite>(
+    platform::runInBackground<HistoryFile::Rewrite>(
         this,
         [path, shown = records->snapshot(), row] {
             return HistoryFile::removeRows(path, shown,
@@ -104,9 +104,9 @@ void HistoryWindow::removeRows(std::optional<int> row) {
 void HistoryWindow::showRewrite(const HistoryFile::Rewrite& rewrite, std::optional<int> row) {
     if (!rewrite.result) {
         // The file is as it was; so is the list.
-        platform::msgBox(QStringLiteral("记录没有删除，记录文件保持不变。") +
-                             QStringLiteral("\r\n") + rewrite.result.message(),
-                         QStringLiteral("删除失败"), platform::MsgIcon::Critical);
+        platform::msgBox(tr("记录没有删除，记录文件保持不变。"), QStringLiteral("删除失败"),
+                         platform::MsgIcon::Critical, platform::MsgButtons::Ok,
+                         rewrite.result.message());
     } else if (rewrite.followsShown) {
         records->follow(rewrite.snapshot, row);
     } else {

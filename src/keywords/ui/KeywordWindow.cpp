@@ -110,11 +110,13 @@ void KeywordWindow::onAddClicked() {
     keywordEdit->clear();
 }
 
-void KeywordWindow::onReportFinished(const QString& keyword, bool sent, const QString& error) {
+void KeywordWindow::onReportFinished(const QString& keyword, bool sent, const QString& error,
+                                     const QString& reason) {
+    // The user reads why in their own terms; the mail library's words are the details.
     if (!sent)
-        platform::msgBox(QStringLiteral("关键词“%1”已保留在列表中，但未能上报。").arg(keyword) +
-                             kCrLf + error,
-                         QStringLiteral("关键词上报失败"), platform::MsgIcon::Exclamation);
+        platform::msgBox(tr("关键词“%1”已保留在列表中，但未能上报：%2。").arg(keyword, reason),
+                         QStringLiteral("关键词上报失败"), platform::MsgIcon::Exclamation,
+                         platform::MsgButtons::Ok, error);
     if (!m_sending.empty())
         m_sending.pop_back();
 }
@@ -126,11 +128,15 @@ void KeywordWindow::onDeleteClicked() {
 }
 
 void KeywordWindow::onSaveClicked() {
-    const platform::Result saved = KeywordFile::save(KeywordFile::path(), entries());
+    const QStringList all = entries();
+    const platform::Result saved = KeywordFile::save(KeywordFile::path(), all);
     if (!saved) {
-        platform::msgBox(QStringLiteral("关键词没有保存，原来的词库文件保持不变。") + kCrLf +
-                             saved.message(),
-                         QStringLiteral("保存失败"), platform::MsgIcon::Critical);
+        const std::optional<QString> unstorable = KeywordFile::firstUnstorable(all);
+        const QString why = unstorable ? tr("关键词“%1”含有无法保存的字符。").arg(*unstorable)
+                                       : tr("无法写入词库文件。");
+        platform::msgBox(why + kCrLf + tr("关键词没有保存，原来的词库文件保持不变。"),
+                         QStringLiteral("保存失败"), platform::MsgIcon::Critical,
+                         platform::MsgButtons::Ok, saved.message());
         return;
     }
     for (int i = keywordList->count() - 1; i >= 0; --i)

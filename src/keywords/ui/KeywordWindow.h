@@ -50,7 +50,8 @@ public slots:
     void onDeleteClicked();
     void onSaveClicked();
     void onBackClicked();
-    void onReportFinished(const QString& keyword, bool sent, const QString& error);
+    void onReportFinished(const QString& keyword, bool sent, const QString& error,
+                          const QString& reason);
 
 private:
     // One per report still being sent: the window outlives its unloading until each is done.

@@ -57,6 +57,8 @@ public:
     MsgResult show(const MsgBoxRequest& request) override {
         QMessageBox box(toQt(request.icon), request.title, request.text, toQt(request.buttons),
                         QApplication::activeWindow());
+        if (!request.detail.isEmpty())
+            box.setDetailedText(request.detail);
         return fromQt(box.exec());
     }
 };

@@ -1,10 +1,11 @@
 #include "shell/ui/MainWindow.h"
 
+#include "button/ButtonColors.h"
 #include "platform/AnsiText.h"
 #include "platform/AppDir.h"
-#include "platform/BackgroundFetch.h"
 #include "platform/Config.h"
 #include "platform/FileAttributes.h"
+#include "platform/HttpText.h"
 #include "platform/MessageBox.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/RegularFile.h"
@@ -173,6 +174,7 @@ void MainWindow::onLoad() {
     // runs.
     loadMainSkin(skin, this);
     setFixedSize(sizeHint());
+    matchButtonsToBackdrop();
     showStatusLine();
     pageRequest->navigate(platform::hostUrl(platform::config().webHost, kPagePath));
     if (!showBannerPicture(kAdPicture)) {
@@ -194,6 +196,19 @@ void MainWindow::setMenuPictures() {
     complaintAction->setIcon(QIcon(designPicture(QStringLiteral("menu_complaint.png"))));
     passwordAction->setIcon(QIcon(designPicture(QStringLiteral("menu_password.png"))));
     repairAction->setIcon(QIcon(designPicture(QStringLiteral("menu_repair.png"))));
+}
+
+void MainWindow::matchButtonsToBackdrop() {
+    // The backdrop as the window paints it (the skin's or the client area's own), without
+    // any control on it; each button takes the colour at its middle.
+    QImage backdrop(clientArea->size(), QImage::Format_RGB32);
+    backdrop.fill(palette().color(QPalette::Window));
+    clientArea->render(&backdrop, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    for (BigButton* button : {protectionButton, keywordsButton, updateButton}) {
+        const QPoint middle = button->geometry().center();
+        if (backdrop.rect().contains(middle))
+            button->model().setBackColor(mx::fromRgb(backdrop.pixel(middle)));
+    }
 }
 
 void MainWindow::showStatusLine() {
@@ -269,11 +284,16 @@ void MainWindow::onRepairTriggered() {
 }
 
 void MainWindow::onUninstallTriggered() {
-    // The message follows whether or not the helper could be started.
-    platform::startProgram(platform::appPath(kUninstaller), {},
-                           platform::WindowStyle::MinimizedFocus);
-    platform::msgBox(QStringLiteral("卸载操作完成，部分操作将在您重启后完成！"), caption(),
-                     platform::MsgIcon::None, platform::MsgButtons::Ok);
+    // The helper does the uninstalling; when it cannot be started nothing was done, and the
+    // user is told so instead of being told it finished.
+    const platform::LaunchResult started = platform::startProgram(
+        platform::appPath(kUninstaller), {}, platform::WindowStyle::MinimizedFocus);
+    if (started.ok)
+        platform::msgBox(QStringLiteral("卸载操作完成，部分操作将在您重启后完成！"), caption(),
+                         platform::MsgIcon::None, platform::MsgButtons::Ok);
+    else
+        platform::msgBox(tr("无法启动卸载程序，没有进行任何卸载操作。"), caption(),
+                         platform::MsgIcon::Exclamation, platform::MsgButtons::Ok, started.error);
 }
 
 void MainWindow::onComplaintTriggered() {

@@ -81,6 +81,9 @@ public slots:
 
 private:
     void setMenuPictures();
+    // Gives the large buttons the colour the window paints behind them, so that their
+    // pictures stand on the window's backdrop instead of in squares of the button face.
+    void matchButtonsToBackdrop();
     void showStatusLine();
     bool showBannerPicture(const QString& relativeName);
     // Opens another window in place of this one; without a way there this window stays.

@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QScreen>
 
+#include <algorithm>
+
 NoticePopup::NoticePopup()
     : titleLabel(new QLabel(QStringLiteral("Orvalin错误提示"), this)),
       headlineLabel(new QLabel(this)), bodyLabel(new QLabel(this)),
@@ -50,6 +52,39 @@ void NoticePopup::onLoad() {
         move(area.center() - rect().center());
     }
     closeTimer->start();
+}
+
+void NoticePopup::keepClearOf(const QRect& area) {
+    const QRect now = frameGeometry();
+    if (!now.intersects(area))
+        return;
+    const QScreen* screen = QGuiApplication::screenAt(area.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    constexpr int kGap = 8;
+    const QSize size = now.size();
+    const QPoint centre = area.center();
+    const QPoint candidates[] = {
+        {centre.x() - size.width() / 2, area.top() - kGap - size.height()},
+        {centre.x() - size.width() / 2, area.bottom() + 1 + kGap},
+        {area.left() - kGap - size.width(), centre.y() - size.height() / 2},
+        {area.right() + 1 + kGap, centre.y() - size.height() / 2},
+    };
+    for (QPoint topLeft : candidates) {
+        // Slid along the area's edge to stay on the screen, never back over the area.
+        topLeft.setX(std::clamp(topLeft.x(), available.left(),
+                                std::max(available.left(), available.right() + 1 - size.width())));
+        topLeft.setY(std::clamp(topLeft.y(), available.top(),
+                                std::max(available.top(), available.bottom() + 1 - size.height())));
+        const QRect placed(topLeft, size);
+        if (available.contains(placed) && !placed.intersects(area)) {
+            move(topLeft);
+            return;
+        }
+    }
 }
 
 void NoticePopup::onCloseTimer() {

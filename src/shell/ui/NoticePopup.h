@@ -21,6 +21,10 @@ public:
     void onLoad() override;
     // Sets the title (kept when empty), headline and body.
     void setTexts(const QString& title, const QString& headline, const QString& body);
+    // Moves the popup off area (global coordinates; a window's controls the user may need
+    // while the popup is up): above it, else below, left or right, wherever it fits on the
+    // screen. Stays where it is when it covers nothing of area or fits nowhere.
+    void keepClearOf(const QRect& area);
 
 private slots:
     void onCloseTimer();

@@ -94,7 +94,9 @@ void UpdateWindow::onStartClicked() {
 }
 
 void UpdateWindow::onStopClicked() {
-    downloader->stop();
+    // "停止更新" ends the whole run: the transfer under way and every step after it, so
+    // nothing more is fetched, announced or started. With no run there is nothing to stop.
+    m_procedure.cancel();
 }
 
 void UpdateWindow::onBackClicked() {
@@ -132,6 +134,11 @@ void UpdateWindow::setImportantUpdate(const QString& text) {
 
 void UpdateWindow::showImportantUpdate(const QString& text) {
     showNotice(QStringLiteral("有重大更新！"), QStringLiteral("Orvalin有重大更新"), text);
+    // The run goes on while the notice is up; it must not hide the buttons that stop it.
+    // Clear of the whole window where the screen has room, else at least of the button.
+    NoticePopup& popup = WindowRegistry::get<NoticePopup>();
+    popup.keepClearOf(frameGeometry());
+    popup.keepClearOf(QRect(stopButton->mapToGlobal(QPoint(0, 0)), stopButton->size()));
 }
 
 void UpdateWindow::setServerProgramVersion(const QString& version) {
