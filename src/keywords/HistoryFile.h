@@ -43,6 +43,10 @@ public:
     qsizetype size() const { return qsizetype(m_lines.size()); }
     qsizetype byteCount() const { return m_bytes.size(); }
     QString record(qsizetype index) const; // exactly as written, spaces kept
+    // The record as a list shows it: no more than its first `maxBytes` bytes decoded (never
+    // half a character), followed by "…" when it is longer. A record of 50 MB shows as fast
+    // as a short one.
+    QString preview(qsizetype index, qsizetype maxBytes = 1024) const;
     QByteArrayView line(qsizetype index) const { return m_lines[size_t(index)]; }
     QStringList records() const;
 
@@ -54,6 +58,7 @@ using SnapshotPtr = std::shared_ptr<const Snapshot>;
 
 struct Read {
     platform::Result result = platform::Result::success();
+    int errorNumber = 0;  // the errno of a failure (EINVAL: not a file, EWOULDBLOCK: locked)
     SnapshotPtr snapshot; // never null; empty when the file is missing or unreadable
 };
 
