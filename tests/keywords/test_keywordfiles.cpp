@@ -412,6 +412,39 @@ private slots:
         QCOMPARE(found, written);
     }
 
+    // A deletion killed half-way, then the file put anew in the history's place (rewritten in
+    // place or replaced by another): the recovery copy is not applied to the new file.
+    void historyRecoveryCopyOfAnotherFileIsDropped_data() {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("written over in place") << true;
+        QTest::newRow("replaced by a new file") << false;
+    }
+    void historyRecoveryCopyOfAnotherFileIsDropped() {
+        QFETCH(bool, inPlace);
+        const QString path = file("stale.wvh");
+        QFile::remove(path);
+        writeFileBytes(path, numberedRecords("orig", 1000));
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--delete-first-records"), path,
+                     QString::number(int(HistoryFile::RewriteStep::Written))});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(QFileInfo::exists(HistoryFile::journalPath(path)));
+
+        const QByteArray fresh = numberedRecords("new", 1200);
+        if (inPlace) {
+            writeFileBytes(path, fresh);
+        } else {
+            writeFileBytes(path + QStringLiteral(".next"), fresh);
+            QVERIFY(::rename(QFile::encodeName(path + QStringLiteral(".next")).constData(),
+                             QFile::encodeName(path).constData()) == 0);
+        }
+        QVERIFY(HistoryFile::read(path).result.ok());
+        QCOMPARE(fileBytes(path), fresh);
+        QVERIFY(!QFileInfo::exists(HistoryFile::journalPath(path)));
+    }
+
     // More records than a 16-bit count can hold: nothing is cut by a deletion.
     void historyBeyond32767RecordsIsKeptWhole() {
         QByteArray before;

@@ -344,6 +344,25 @@ private slots:
                  "firstsecond\r\nab\r\ncd\r\nef\r\n" + gbk(longWord) + "\r\n");
     }
 
+    // A hundred thousand keywords open and save whole (the times go to the log).
+    void aHundredThousandKeywords() {
+        QByteArray bytes;
+        for (int i = 0; i < 100000; ++i)
+            bytes += gbk(QStringLiteral("关键词%1").arg(i)) + "\r\n";
+        QVERIFY(app_->writeFile(QStringLiteral("\\user.mv"), bytes));
+        QElapsedTimer clock;
+        clock.start();
+        KeywordWindow& window = openKeywords();
+        QCoreApplication::processEvents();
+        const qint64 opened = clock.restart();
+        QCOMPARE(window.entries().size(), 100000);
+        QCOMPARE(window.entries().last(), QStringLiteral("关键词99999"));
+        window.saveButton->click();
+        const qint64 saved = clock.elapsed();
+        QCOMPARE(app_->readFile(QStringLiteral("\\user.mv")), bytes);
+        qInfo("100,000 keywords: opened in %lld ms, saved in %lld ms", opened, saved);
+    }
+
     // After a deletion nothing is chosen: a second click deletes nothing more.
     void deletionLeavesNothingSelected() {
         QVERIFY(app_->writeFile(QStringLiteral("\\user.mv"), "a\r\nb\r\nc\r\n"));
