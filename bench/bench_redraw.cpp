@@ -88,7 +88,7 @@ void BM_MxButtonHoverRender(benchmark::State& state) {
     for (auto _ : state) {
         hot = !hot;
         button.model().state = hot ? mx::ButtonState::Hot : mx::ButtonState::Normal;
-        button.Redraw();
+        button.redraw();
         button.render(&target);
         benchmark::DoNotOptimize(target.constBits());
     }
