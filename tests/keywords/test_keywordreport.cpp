@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 using Delivery = KeywordReport::Delivery;
@@ -244,7 +246,8 @@ private slots:
         KeywordReport::Outcome sent = KeywordReport::send(account, QStringLiteral("abc"));
         QCOMPARE(sent.delivery, Delivery::NoTls);
         QVERIFY(!peer.lines().isEmpty()); // it was spoken to
-        for (const QByteArray& line : peer.lines()) {
+        const QByteArrayList refusedLines = peer.lines();
+        for (const QByteArray& line : refusedLines) {
             QVERIFY2(!line.startsWith("AUTH") && !line.startsWith("MAIL"), line.constData());
         }
 
@@ -257,7 +260,8 @@ private slots:
         account.tlsRequired = false;
         sent = KeywordReport::send(account, QStringLiteral("abc"));
         QVERIFY2(sent.delivery == Delivery::Sent, qPrintable(sent.detail));
-        QVERIFY(std::any_of(peer.lines().begin(), peer.lines().end(),
+        const QByteArrayList lines = peer.lines();
+        QVERIFY(std::any_of(lines.begin(), lines.end(),
                             [](const QByteArray& line) { return line.startsWith("AUTH"); }));
 
         // Required, with a server that offers STARTTLS: sent over TLS as always.
