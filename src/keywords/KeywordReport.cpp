@@ -6,6 +6,13 @@
 
 #include <QRandomGenerator>
 
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
 #include <memory>
 
 namespace {
@@ -32,6 +39,7 @@ QByteArray base64Lines(const QByteArray& data) {
 struct Upload {
     QByteArray data;
     qsizetype sent = 0;
+    bool handedOver = false; // libcurl has the whole message and sends its end next
 };
 
 size_t readUpload(char* buffer, size_t size, size_t count, void* user) {
@@ -40,8 +48,69 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* user) {
     const size_t n = std::min(left, size * count);
     memcpy(buffer, upload->data.constData() + upload->sent, n);
     upload->sent += qsizetype(n);
+    if (n == 0)
+        upload->handedOver = true;
     return n;
 }
+
+// libcurl keeps its own time limit for most of the exchange, but not for the answer to the
+// message, nor for the goodbye after a failure: there it waits for the server for as long as
+// the server likes. The watchdog shuts the exchange's sockets down when the send's deadline
+// has passed, which ends any wait on them at once.
+class Watchdog {
+public:
+    explicit Watchdog(int timeoutMs)
+        : m_thread([this, timeoutMs] {
+              std::unique_lock lock(m_mutex);
+              if (m_ended.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                   [this] { return m_done; }))
+                  return;
+              m_fired = true;
+              for (const int fd : m_sockets)
+                  ::shutdown(fd, SHUT_RDWR);
+          }) {}
+    ~Watchdog() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_ended.notify_all();
+        m_thread.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+    bool fired() {
+        const std::lock_guard lock(m_mutex);
+        return m_fired;
+    }
+
+    static curl_socket_t open(void* user, curlsocktype, curl_sockaddr* address) {
+        auto* self = static_cast<Watchdog*>(user);
+        const int fd =
+            ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        const std::lock_guard lock(self->m_mutex);
+        if (fd >= 0)
+            self->m_sockets.insert(fd);
+        if (self->m_fired && fd >= 0)
+            ::shutdown(fd, SHUT_RDWR);
+        return fd >= 0 ? fd : CURL_SOCKET_BAD;
+    }
+    static int close(void* user, curl_socket_t fd) {
+        auto* self = static_cast<Watchdog*>(user);
+        const std::lock_guard lock(self->m_mutex);
+        self->m_sockets.erase(fd); // before the number can be given out again
+        return ::close(fd);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_done = false;
+    bool m_fired = false;
+    std::set<int> m_sockets;
+    std::thread m_thread; // last: starts once the rest is there
+};
 
 struct CurlDeleter {
     const platform::CurlLibrary* lib;
@@ -63,6 +132,8 @@ KeywordReport::Account KeywordReport::Account::fromConfig() {
     account.to = config.mailTo;
     account.password = config.mailPassword;
     account.caFile = config.mailCaFile;
+    account.tlsRequired = config.mailTls ? *config.mailTls == platform::MailTls::Required
+                                         : !config.mailCaFile.isEmpty();
     account.timeoutMs = config.networkTimeoutMs;
     return account;
 }
@@ -138,30 +209,26 @@ KeywordReport::Failure failureOf(CURLcode code) {
 
 } // namespace
 
-platform::Result KeywordReport::send(const Account& account, const QString& keyword,
-                                     Failure* kind) {
-    using platform::Result;
-    Failure unused = Failure::None;
-    Failure& failure = kind ? *kind : unused;
-    failure = Failure::Settings;
+KeywordReport::Outcome KeywordReport::send(const Account& account, const QString& keyword) {
+    const auto failed = [](Failure kind, const QString& detail) {
+        return Outcome{Delivery::Failed, kind, detail};
+    };
     if (!isPlainAddress(account.from))
-        return Result::failure(
-            QStringLiteral("the sender \"%1\" is not a mail address").arg(account.from));
+        return failed(Failure::Settings,
+                      QStringLiteral("the sender \"%1\" is not a mail address").arg(account.from));
     if (!isPlainAddress(account.to))
-        return Result::failure(
-            QStringLiteral("the recipient \"%1\" is not a mail address").arg(account.to));
+        return failed(Failure::Settings,
+                      QStringLiteral("the recipient \"%1\" is not a mail address").arg(account.to));
     if (account.server.isEmpty())
-        return Result::failure(QStringLiteral("no mail server is configured"));
+        return failed(Failure::Settings, QStringLiteral("no mail server is configured"));
 
-    failure = Failure::Unavailable;
     QString loadError;
     const platform::CurlLibrary* lib = platform::curlLibrary(&loadError);
     if (!lib)
-        return Result::failure(loadError);
+        return failed(Failure::Unavailable, loadError);
     std::unique_ptr<CURL, CurlDeleter> curl(lib->easy_init(), CurlDeleter{lib});
     if (!curl)
-        return Result::failure(QStringLiteral("cannot set up the mail transfer"));
-    failure = Failure::Refused;
+        return failed(Failure::Unavailable, QStringLiteral("cannot set up the mail transfer"));
 
     const qsizetype at = account.from.lastIndexOf(u'@');
     const QString domain = at < 0 ? QString() : account.from.mid(at + 1);
@@ -192,8 +259,10 @@ platform::Result KeywordReport::send(const Account& account, const QString& keyw
     lib->easy_setopt(c, CURLOPT_READDATA, &upload);
     lib->easy_setopt(c, CURLOPT_UPLOAD, 1L);
     // TLS whenever the server offers it; a certificate that does not check out ends the send
-    // rather than falling back to plain text.
-    lib->easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    // rather than falling back to plain text. When TLS is required, a server that offers
+    // none is left before the login.
+    lib->easy_setopt(c, CURLOPT_USE_SSL,
+                     long(account.tlsRequired ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     lib->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     lib->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
@@ -202,37 +271,47 @@ platform::Result KeywordReport::send(const Account& account, const QString& keyw
     lib->easy_setopt(c, CURLOPT_TIMEOUT_MS, long(account.timeoutMs));
     lib->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     lib->easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    // No connection is kept for later: the watchdog's sockets end with this send.
+    lib->easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
 
-    const CURLcode code = lib->easy_perform(c);
-    failure = code == CURLE_OK ? Failure::None : failureOf(code);
+    CURLcode code = CURLE_OK;
+    bool pastDeadline = false;
+    {
+        Watchdog watchdog(account.timeoutMs);
+        lib->easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, &Watchdog::open);
+        lib->easy_setopt(c, CURLOPT_OPENSOCKETDATA, &watchdog);
+        lib->easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &Watchdog::close);
+        lib->easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &watchdog);
+        code = lib->easy_perform(c);
+        curl.reset(); // closes the connection while the watchdog still bounds the goodbye
+        pastDeadline = watchdog.fired();
+    }
     if (code == CURLE_OK)
-        return Result::success();
-    const QString why =
+        return Outcome{Delivery::Sent, Failure::None, QString()};
+    QString why =
         errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(lib->easy_strerror(code));
-    return Result::failure(QStringLiteral("mail to %1 not sent: %2").arg(account.to, why));
+    if (pastDeadline)
+        why = QStringLiteral("no answer within %1 ms").arg(account.timeoutMs);
+    const QString detail = QStringLiteral("mail to %1: %2").arg(account.to, why);
+    if (code == CURLE_USE_SSL_FAILED)
+        return Outcome{Delivery::NoTls, Failure::Secure, detail};
+    // After the whole message was handed over only the server's answer was missing, unless
+    // the server answered with a refusal: it may well have taken the message.
+    if (upload.handedOver && code != CURLE_WEIRD_SERVER_REPLY)
+        return Outcome{Delivery::MayHaveArrived, Failure::None, detail};
+    // A server that went silent is one that did not answer, whatever libcurl made of it.
+    return failed(pastDeadline ? Failure::Connect : failureOf(code), detail);
 }
 
 void KeywordReport::sendInBackground(const QString& keyword) {
     const Account account = Account::fromConfig();
     ++m_pending;
-    struct Sent {
-        platform::Result result;
-        Failure kind;
-    };
-    platform::runInBackground<Sent>(
-        this,
-        [account, keyword] {
-            Failure kind = Failure::None;
-            platform::Result result = send(account, keyword, &kind);
-            return Sent{std::move(result), kind};
-        },
-        [this, keyword](Sent sent) {
-            deliver(keyword, sent.result.ok(), sent.result.message(), failureText(sent.kind));
-        });
+    platform::runInBackground<Outcome>(
+        this, [account, keyword] { return send(account, keyword); },
+        [this, keyword](Outcome outcome) { deliver(keyword, outcome); });
 }
 
-void KeywordReport::deliver(const QString& keyword, bool sent, const QString& error,
-                            const QString& reason) {
+void KeywordReport::deliver(const QString& keyword, const Outcome& outcome) {
     --m_pending;
-    emit finished(keyword, sent, error, reason);
+    emit finished(keyword, outcome);
 }

@@ -19,9 +19,13 @@ public:
         QString to;   // the collecting mailbox
         QString password;
         QString caFile; // certificates the server's is checked against; empty: the system's
-        int timeoutMs = 5000;
+        // The password goes only over TLS: a server that offers no STARTTLS gets no login and
+        // no message. Otherwise TLS is used when offered, and the login goes in clear when not.
+        bool tlsRequired = false;
+        int timeoutMs = 5000; // the whole exchange, from connecting to the server's last word
 
-        // The [mail] settings and the network time-out of the program's configuration.
+        // The [mail] settings and the network time-out of the program's configuration; TLS is
+        // required when [mail] tls says so, or when it says nothing and a cafile is set.
         static Account fromConfig();
         // The login: the sender address up to, and without, its first "@".
         QString accountName() const;
@@ -47,12 +51,22 @@ public:
     static QByteArray message(const Account& account, const QString& keyword, const QDateTime& date,
                               const QByteArray& messageId);
 
-    // Sends one report and waits for the SMTP exchange to end (at most the account's
-    // time-out). Uses STARTTLS whenever the server offers it; the certificate is checked.
-    // The failure's message is technical (the mail library's words); `kind`, when given,
-    // tells which kind of failure it was.
-    static platform::Result send(const Account& account, const QString& keyword,
-                                 Failure* kind = nullptr);
+    enum class Delivery {
+        Sent,
+        Failed,         // the server did not take the message
+        NoTls,          // TLS is required and the server offers none: nothing was sent
+        MayHaveArrived, // the message was handed over and the server's answer never came
+    };
+    struct Outcome {
+        Delivery delivery = Delivery::Failed;
+        Failure failure = Failure::None; // for Failed: what kind, told by failureText()
+        QString detail; // what went wrong, technically, for the details; empty when sent
+    };
+
+    // Sends one report and waits for the SMTP exchange to end, at most the account's
+    // time-out in all. Uses STARTTLS whenever the server offers it; the certificate is
+    // checked.
+    static Outcome send(const Account& account, const QString& keyword);
 
     // A failure in the user's words ("无法连接邮件服务器"); empty for None.
     static QString failureText(Failure kind);
@@ -64,10 +78,11 @@ public:
     int pendingCount() const { return m_pending; }
 
 signals:
-    void finished(const QString& keyword, bool sent, const QString& error, const QString& reason);
+    void finished(const QString& keyword, KeywordReport::Outcome outcome);
 
 private:
-    void deliver(const QString& keyword, bool sent, const QString& error, const QString& reason);
+    void deliver(const QString& keyword, const Outcome& outcome);
 
     int m_pending = 0;
 };
+Q_DECLARE_METATYPE(KeywordReport::Outcome)

@@ -85,6 +85,11 @@ Config loadConfig(const QString& iniPath) {
     readText(ini, "to", config.mailTo);
     readText(ini, "password", config.mailPassword);
     readText(ini, "cafile", config.mailCaFile);
+    const QString tls = ini.value(QStringLiteral("tls")).toString().trimmed().toLower();
+    if (tls == QLatin1String("required"))
+        config.mailTls = MailTls::Required;
+    else if (tls == QLatin1String("opportunistic"))
+        config.mailTls = MailTls::Opportunistic;
     ini.endGroup();
 
     ini.beginGroup(QStringLiteral("drives"));

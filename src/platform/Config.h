@@ -3,7 +3,11 @@
 #include <QMap>
 #include <QString>
 
+#include <optional>
+
 namespace platform {
+
+enum class MailTls { Required, Opportunistic };
 
 // The program's own settings, read from "orvalin.ini" (platform::configFile()). Every key
 // has a compiled-in default; a missing or damaged file or key falls back to it.
@@ -27,6 +31,9 @@ struct Config {
     QString mailTo = QStringLiteral("keywords@orvalin.cn");
     QString mailPassword = QStringLiteral("418206kHtrMQWE905317bNX");
     QString mailCaFile; // certificates the mail server's is checked against; empty: the system's
+    // [mail] tls: whether the password may go to a server that offers no STARTTLS. Unset:
+    // required when mailCaFile is set, opportunistic otherwise.
+    std::optional<MailTls> mailTls;
 
     QMap<QString, QString> drives; // [drives] entries as written: letter -> "PATH,removable"
     QString registryRoot;          // folder of the registry stand-in; empty: <appDir>/registry

@@ -40,11 +40,13 @@ template <class Range> FileBytes readRange(const QString& path, Range range) {
     FileBytes result;
     const int fd = openRegularFile(path);
     if (fd < 0) {
+        result.errorNumber = errno;
         result.error = QStringLiteral("cannot open %1: %2").arg(path, systemError(errno));
         return result;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
+        result.errorNumber = errno;
         result.error = QStringLiteral("cannot read %1: %2").arg(path, systemError(errno));
         ::close(fd);
         return result;
@@ -53,10 +55,12 @@ template <class Range> FileBytes readRange(const QString& path, Range range) {
     qint64 offset = 0;
     qint64 count = 0;
     if (!range(result.fileSize, &offset, &count, &result.error)) {
+        result.errorNumber = EFBIG;
         ::close(fd);
         return result;
     }
     if (!readAt(fd, offset, count, &result.bytes)) {
+        result.errorNumber = errno;
         result.error = QStringLiteral("cannot read %1: %2").arg(path, systemError(errno));
         result.bytes.clear();
         ::close(fd);
@@ -104,7 +108,7 @@ FileBytes readRegularFile(const QString& path, qint64 maxBytes) {
             return true;
         });
     if (read.ok && maxBytes >= 0 && read.bytes.size() > maxBytes)
-        return FileBytes{false, {}, tooLarge, read.fileSize};
+        return FileBytes{false, {}, tooLarge, read.fileSize, EFBIG};
     return read;
 }
 

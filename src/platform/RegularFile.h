@@ -15,6 +15,7 @@ struct FileBytes {
     QByteArray bytes;
     QString error;
     qint64 fileSize = 0; // the whole file's size, also when only part of it was read
+    int errorNumber = 0; // the errno of a failure (EFBIG: larger than allowed)
 };
 
 // Opens `path` for reading when it is a regular file (a symbolic link to one counts):

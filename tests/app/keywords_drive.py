@@ -5,7 +5,7 @@ and saves it, and goes back; then opens the interception history from the settin
 deletes the first record and goes back. Checks the keyword file, the mail the server
 recorded and the history file.
    keywords_drive.py PASSWORD APP_DIR MAIL_LOG"""
-import base64, json, os, sys, pyatspi
+import base64, json, os, sys, time, pyatspi
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from atspi import wait_for, named, frame, press
 
@@ -18,6 +18,14 @@ def read(name):
             return f.read()
     except OSError:
         return None
+
+def answered_promptly(what, call):
+    """The program answers the accessibility bus within 250 ms."""
+    start = time.monotonic()
+    value = call()
+    ms = (time.monotonic() - start) * 1000
+    assert ms < 250, "{} took {:.0f} ms".format(what, ms)
+    return value
 
 def mails():
     try:
@@ -55,6 +63,11 @@ press(wait_for("history menu item", lambda: named(main, "查看拦截记录")))
 history = wait_for("history window", lambda: frame("查看拦截历史记录"))
 records = wait_for("record list", lambda: named(history, "拦截记录"))
 wait_for("records shown", lambda: records.childCount > 0 or None)
+# The second record is 50 MB long: shown cut, with a mark, and read out without delay.
+answered_promptly("the number of records", lambda: records.childCount)
+long_record = answered_promptly("the long record", lambda: records.getChildAtIndex(1).name)
+assert long_record.startswith("超长记录 xxx") and long_record.endswith("…"), long_record[:40]
+assert len(long_record) < 2000, len(long_record)
 try:
     records.queryTable().addRowSelection(0)
 except NotImplementedError:

@@ -20,4 +20,15 @@ done
 [ -n "$port" ] || { echo "the mail server did not start" >&2; exit 1; }
 sed -i "s/^port=.*/port=$port/" "$home/app/orvalin.ini"
 
+# A record of 50 MB as the history's second: the window must answer the accessibility bus
+# promptly all the same, and the file keep the record whole through a deletion.
+/usr/bin/python3 - "$home/app/jl.wvh" <<'EOF'
+import sys
+path = sys.argv[1]
+with open(path, "rb") as f:
+    first, rest = f.read().split(b"\r\n", 1)
+with open(path, "wb") as f:
+    f.write(first + b"\r\n" + "超长记录 ".encode("gbk") + b"x" * (50 << 20) + b"\r\n" + rest)
+EOF
+
 drive_program 120 "$src/tests/app/keywords_drive.py" "$password" "$home/app" "$home/logs/mail.jsonl"

@@ -2,16 +2,82 @@
 #include "keywords/KeywordFile.h"
 #include "platform/AnsiText.h"
 #include "support/FileSizeLimit.h"
+#include "support/HistoryWriterProcess.h"
 #include "support/PlantedFifo.h"
 #include "support/TestFiles.h"
 
+#include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
 QByteArray gbk(const QString& text) {
     return platform::toAnsi(text);
+}
+
+// "TAG 0" .. "TAG count-1", each followed by CR LF.
+QByteArray numberedRecords(const char* tag, int count) {
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += tag + (' ' + QByteArray::number(i)) + "\r\n";
+    return bytes;
+}
+
+// The history as a writer and repeated deletions of its first record may leave it: the last
+// records of the original list "orig <i>" without a gap, then the writer's records "w 1" ..
+// "w <n>" without a gap. Empty when it is so (`written` then holds n), else what is wrong.
+QString checkOriginalTailThenWriter(const HistoryFile::Snapshot& history, int original,
+                                    int* written) {
+    qsizetype row = 0;
+    int expected = -1;
+    for (; row < history.size() && history.line(row).startsWith("orig "); ++row) {
+        const int n = history.line(row).sliced(5).toByteArray().toInt();
+        if (expected >= 0 && n != expected)
+            return QStringLiteral("row %1: orig %2 where orig %3 belongs")
+                .arg(row)
+                .arg(n)
+                .arg(expected);
+        expected = n + 1;
+    }
+    if (expected >= 0 && expected != original)
+        return QStringLiteral("the original records end at %1, not %2").arg(expected).arg(original);
+    *written = 0;
+    for (; row < history.size(); ++row) {
+        const QByteArray want = "w " + QByteArray::number(*written + 1);
+        if (history.line(row) != want)
+            return QStringLiteral("row %1: \"%2\" where \"%3\" belongs")
+                .arg(row)
+                .arg(QString::fromLatin1(
+                         history.line(row)
+                             .first(std::min<qsizetype>(40, history.line(row).size()))
+                             .toByteArray()),
+                     QString::fromLatin1(want));
+        ++*written;
+    }
+    return QString();
+}
+
+int g_stopAtStep = -1;
+
+// The child process of historyKilledDeletionsLeaveOldOrNew(): deletes the first record of
+// the history again and again, and kills itself at a given step of a rewrite if asked to.
+int deleteFirstRecordsForever(const QString& path, int stopAtStep) {
+    g_stopAtStep = stopAtStep;
+    HistoryFile::setRewriteStepHook([](HistoryFile::RewriteStep step) {
+        if (int(step) == g_stopAtStep)
+            ::raise(SIGKILL);
+    });
+    for (;;) {
+        const HistoryFile::Read shown = HistoryFile::read(path);
+        if (!shown.result || shown.snapshot->size() == 0)
+            return 1;
+        if (!HistoryFile::removeRows(path, shown.snapshot, 0).result)
+            return 2;
+    }
 }
 
 } // namespace
@@ -205,7 +271,7 @@ private slots:
     }
 
     void historyFailedRewriteKeepsTheFile() {
-        const QByteArray before = QByteArray("r1\r\n").repeated(20);
+        const QByteArray before = numberedRecords("r", 20);
         writeFileBytes(file("jl.wvh"), before);
         const HistoryFile::SnapshotPtr shown = HistoryFile::read(file("jl.wvh")).snapshot;
         HistoryFile::Rewrite rewrite;
@@ -235,6 +301,150 @@ private slots:
         QFile::remove(file("pipe.wvh"));
     }
 
+    // A filter appends every 5 ms through a handle reopened per record or held open, while
+    // records are deleted: every record it wrote is in the file afterwards, exactly once.
+    void historyLiveWriterLosesNothing_data() {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<int>("original");
+        QTest::addColumn<int>("deletions");
+        QTest::newRow("reopened per record, 50 records") << false << 50 << 20;
+        QTest::newRow("held open, 50 records") << true << 50 << 20;
+        QTest::newRow("reopened per record, a million records") << false << 1000000 << 4;
+        QTest::newRow("held open, a million records") << true << 1000000 << 4;
+    }
+    void historyLiveWriterLosesNothing() {
+        QFETCH(bool, held);
+        QFETCH(int, original);
+        QFETCH(int, deletions);
+        const QString path = file("live.wvh");
+        writeFileBytes(path, numberedRecords("orig", original));
+        HistoryWriterProcess writer;
+        QVERIFY(writer.start(path, QStringLiteral("w"),
+                             held ? HistoryWriterProcess::Mode::Held
+                                  : HistoryWriterProcess::Mode::Reopen));
+
+        QRandomGenerator random(original);
+        HistoryFile::SnapshotPtr shown = HistoryFile::read(path).snapshot;
+        QSet<int> deleted;
+        for (int i = 0; i < deletions; ++i) {
+            const int row = int(random.bounded(original - i)); // among the original records
+            deleted.insert(shown->line(row).sliced(5).toByteArray().toInt());
+            const HistoryFile::Rewrite rewrite = HistoryFile::removeRows(path, shown, row);
+            QVERIFY2(rewrite.result.ok(), qPrintable(rewrite.result.message()));
+            QVERIFY(rewrite.followsShown);
+            shown = rewrite.snapshot;
+            QThread::msleep(20); // the writer appends in between
+        }
+        const int written = writer.stop();
+        QVERIFY(written > 0);
+
+        QByteArray expected;
+        for (int i = 0; i < original; ++i)
+            if (!deleted.contains(i))
+                expected += "orig " + QByteArray::number(i) + "\r\n";
+        for (int n = 1; n <= written; ++n)
+            expected += "w " + QByteArray::number(n) + "\r\n";
+        const QByteArray after = fileBytes(path);
+        QVERIFY2(after == expected, qPrintable(QStringLiteral("%1 records written, file of %2 "
+                                                              "bytes where %3 belong")
+                                                   .arg(written)
+                                                   .arg(after.size())
+                                                   .arg(expected.size())));
+        QVERIFY(!QFileInfo::exists(HistoryFile::journalPath(path)));
+    }
+
+    // A process deleting records is killed at each step of a rewrite, then at random moments
+    // (some of them while it completes the rewrite the last one cut short), while a writer
+    // appends through a held handle: the next reader finds the old or the new content, with
+    // every appended record.
+    void historyKilledDeletionsLeaveOldOrNew() {
+        const QString path = file("killed.wvh");
+        constexpr int kOriginal = 100000;
+        writeFileBytes(path, numberedRecords("orig", kOriginal));
+        HistoryWriterProcess writer;
+        QVERIFY(writer.start(path, QStringLiteral("w"), HistoryWriterProcess::Mode::Held));
+        const auto check = [&] {
+            const HistoryFile::Read now = HistoryFile::read(path);
+            QVERIFY2(now.result.ok(), qPrintable(now.result.message()));
+            QVERIFY(!QFileInfo::exists(HistoryFile::journalPath(path)));
+            int written = 0;
+            const QString wrong = checkOriginalTailThenWriter(*now.snapshot, kOriginal, &written);
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+            QVERIFY(written > 0);
+        };
+        const auto child = [&](int stopAtStep) {
+            auto process = std::make_unique<QProcess>();
+            process->start(
+                QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--delete-first-records"), path, QString::number(stopAtStep)});
+            return process;
+        };
+
+        for (int step = int(HistoryFile::RewriteStep::JournalWritten);
+             step <= int(HistoryFile::RewriteStep::Truncated); ++step) {
+            const auto process = child(step);
+            QVERIFY(process->waitForFinished(30000));
+            QCOMPARE(process->exitStatus(), QProcess::CrashExit);
+            QVERIFY(QFileInfo::exists(HistoryFile::journalPath(path)));
+            QThread::msleep(30); // the writer appends to the file as the kill left it
+            check();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QRandomGenerator random(25);
+        for (int i = 0; i < 15; ++i) {
+            const auto process = child(-1);
+            QVERIFY(process->waitForStarted());
+            QThread::msleep(random.bounded(20, 120));
+            process->kill();
+            QVERIFY(process->waitForFinished(10000));
+            if (i % 3 == 2) { // the next child completes what this one left
+                check();
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+        const int written = writer.stop();
+        int found = 0;
+        const QString wrong =
+            checkOriginalTailThenWriter(*HistoryFile::read(path).snapshot, kOriginal, &found);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        QCOMPARE(found, written);
+    }
+
+    // A deletion killed half-way, then the file put anew in the history's place (rewritten in
+    // place or replaced by another): the recovery copy is not applied to the new file.
+    void historyRecoveryCopyOfAnotherFileIsDropped_data() {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("written over in place") << true;
+        QTest::newRow("replaced by a new file") << false;
+    }
+    void historyRecoveryCopyOfAnotherFileIsDropped() {
+        QFETCH(bool, inPlace);
+        const QString path = file("stale.wvh");
+        QFile::remove(path);
+        writeFileBytes(path, numberedRecords("orig", 1000));
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--delete-first-records"), path,
+                     QString::number(int(HistoryFile::RewriteStep::Written))});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVERIFY(QFileInfo::exists(HistoryFile::journalPath(path)));
+
+        const QByteArray fresh = numberedRecords("new", 1200);
+        if (inPlace) {
+            writeFileBytes(path, fresh);
+        } else {
+            writeFileBytes(path + QStringLiteral(".next"), fresh);
+            QVERIFY(::rename(QFile::encodeName(path + QStringLiteral(".next")).constData(),
+                             QFile::encodeName(path).constData()) == 0);
+        }
+        QVERIFY(HistoryFile::read(path).result.ok());
+        QCOMPARE(fileBytes(path), fresh);
+        QVERIFY(!QFileInfo::exists(HistoryFile::journalPath(path)));
+    }
+
     // More records than a 16-bit count can hold: nothing is cut by a deletion.
     void historyBeyond32767RecordsIsKeptWhole() {
         QByteArray before;
@@ -250,5 +460,12 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeywordFiles)
+int main(int argc, char** argv) {
+    if (argc == 4 && qstrcmp(argv[1], "--delete-first-records") == 0)
+        return deleteFirstRecordsForever(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));
+    QCoreApplication app(argc, argv);
+    TestKeywordFiles test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_keywordfiles.moc"

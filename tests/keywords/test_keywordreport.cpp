@@ -1,5 +1,6 @@
 #include "keywords/KeywordReport.h"
 #include "platform/Config.h"
+#include "support/SmtpPeerProcess.h"
 #include "support/SmtpServerProcess.h"
 #include "support/TestFiles.h"
 
@@ -9,7 +10,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
+
+using Delivery = KeywordReport::Delivery;
 
 const QString kFrom = QStringLiteral("parent@orvalin.test");
 const QString kTo = QStringLiteral("keywords@orvalin.test");
@@ -60,8 +65,8 @@ private slots:
     void theMailCarriesTheKeywordAndNothingElse() {
         QFETCH(QString, keyword);
         const int before = int(plain_.messages().size());
-        const platform::Result sent = KeywordReport::send(accountFor(plain_.port()), keyword);
-        QVERIFY2(sent.ok(), qPrintable(sent.message()));
+        const KeywordReport::Outcome sent = KeywordReport::send(accountFor(plain_.port()), keyword);
+        QVERIFY2(sent.delivery == Delivery::Sent, qPrintable(sent.detail));
 
         const QList<SmtpServerProcess::Message> messages = plain_.messages();
         QCOMPARE(messages.size(), before + 1);
@@ -86,8 +91,10 @@ private slots:
 
     void twoReportsAreTwoMails() {
         const int before = int(plain_.messages().size());
-        QVERIFY(KeywordReport::send(accountFor(plain_.port()), QStringLiteral("first")).ok());
-        QVERIFY(KeywordReport::send(accountFor(plain_.port()), QStringLiteral("second")).ok());
+        QCOMPARE(KeywordReport::send(accountFor(plain_.port()), QStringLiteral("first")).delivery,
+                 Delivery::Sent);
+        QCOMPARE(KeywordReport::send(accountFor(plain_.port()), QStringLiteral("second")).delivery,
+                 Delivery::Sent);
         const QList<SmtpServerProcess::Message> messages = plain_.messages().mid(before);
         QCOMPARE(messages.size(), 2);
         QCOMPARE(messages[0].body, QByteArray("first"));
@@ -99,8 +106,9 @@ private slots:
     void starttlsIsUsedWhenOffered() {
         KeywordReport::Account account = accountFor(tls_.port());
         account.caFile = certFile_;
-        const platform::Result sent = KeywordReport::send(account, QStringLiteral("over tls"));
-        QVERIFY2(sent.ok(), qPrintable(sent.message()));
+        const KeywordReport::Outcome sent =
+            KeywordReport::send(account, QStringLiteral("over tls"));
+        QVERIFY2(sent.delivery == Delivery::Sent, qPrintable(sent.detail));
         QCOMPARE(tls_.messages().size(), 1);
         QVERIFY(tls_.messages().first().tls);
         QCOMPARE(tls_.messages().first().body, QByteArray("over tls"));
@@ -157,11 +165,10 @@ private slots:
         account.timeoutMs = 1500;
         QElapsedTimer clock;
         clock.start();
-        KeywordReport::Failure told = KeywordReport::Failure::None;
-        const platform::Result sent = KeywordReport::send(account, QStringLiteral("abc"), &told);
-        QVERIFY(!sent.ok());
-        QVERIFY(!sent.message().isEmpty());
-        QCOMPARE(int(told), kind);
+        const KeywordReport::Outcome sent = KeywordReport::send(account, QStringLiteral("abc"));
+        QCOMPARE(sent.delivery, Delivery::Failed);
+        QVERIFY(!sent.detail.isEmpty());
+        QCOMPARE(int(sent.failure), kind);
         QVERIFY2(clock.elapsed() < 10000, "the send is bounded by the time-out");
         if (recorder)
             QCOMPARE(int(recorder->messages().size()), before);
@@ -208,6 +215,92 @@ private slots:
         platform::setConfig(defaults);
     }
 
+    // [mail] tls: required keeps the password from a server without STARTTLS. Unset, it is
+    // required when a cafile is set; the package sets it.
+    void tlsSettingChoosesWhetherTlsIsRequired_data() {
+        QTest::addColumn<QByteArray>("mail");
+        QTest::addColumn<bool>("required");
+        QTest::newRow("nothing set") << QByteArray() << false;
+        QTest::newRow("a cafile") << QByteArray("cafile=/x/ca.pem\n") << true;
+        QTest::newRow("opportunistic despite a cafile")
+            << QByteArray("cafile=/x/ca.pem\ntls=opportunistic\n") << false;
+        QTest::newRow("required") << QByteArray("tls=Required\n") << true;
+        QTest::newRow("a word it does not know") << QByteArray("tls=sometimes\n") << false;
+    }
+    void tlsSettingChoosesWhetherTlsIsRequired() {
+        QFETCH(QByteArray, mail);
+        QFETCH(bool, required);
+        QTemporaryDir dir;
+        writeFileBytes(dir.filePath(QStringLiteral("orvalin.ini")), "[mail]\n" + mail);
+        platform::setConfig(platform::loadConfig(dir.filePath(QStringLiteral("orvalin.ini"))));
+        QCOMPARE(KeywordReport::Account::fromConfig().tlsRequired, required);
+        platform::setConfig(platform::Config());
+    }
+    void thePackageRequiresTls() {
+        platform::setConfig(platform::loadConfig(qEnvironmentVariable("ORVALIN_SOURCE_DIR") +
+                                                 QStringLiteral("/packaging/orvalin.ini")));
+        QVERIFY(KeywordReport::Account::fromConfig().tlsRequired);
+        platform::setConfig(platform::Config());
+    }
+
+    // A server without STARTTLS (aiosmtpd, and a raw peer that logs every line it gets): with
+    // TLS required it gets no login, no password and no message; opportunistic, it gets all.
+    void requiredTlsKeepsThePasswordFromAPlainServer() {
+        SmtpPeerProcess peer;
+        QVERIFY(peer.start());
+        KeywordReport::Account account = accountFor(peer.port());
+        account.tlsRequired = true;
+        KeywordReport::Outcome sent = KeywordReport::send(account, QStringLiteral("abc"));
+        QCOMPARE(sent.delivery, Delivery::NoTls);
+        QVERIFY(!peer.lines().isEmpty()); // it was spoken to
+        const QByteArrayList refusedLines = peer.lines();
+        for (const QByteArray& line : refusedLines) {
+            QVERIFY2(!line.startsWith("AUTH") && !line.startsWith("MAIL"), line.constData());
+        }
+
+        const int before = int(plain_.messages().size());
+        account.port = plain_.port();
+        QCOMPARE(KeywordReport::send(account, QStringLiteral("abc")).delivery, Delivery::NoTls);
+        QCOMPARE(int(plain_.messages().size()), before);
+
+        account.port = peer.port();
+        account.tlsRequired = false;
+        sent = KeywordReport::send(account, QStringLiteral("abc"));
+        QVERIFY2(sent.delivery == Delivery::Sent, qPrintable(sent.detail));
+        const QByteArrayList lines = peer.lines();
+        QVERIFY(std::any_of(lines.begin(), lines.end(),
+                            [](const QByteArray& line) { return line.startsWith("AUTH"); }));
+
+        // Required, with a server that offers STARTTLS: sent over TLS as always.
+        account.port = tls_.port();
+        account.tlsRequired = true;
+        account.caFile = certFile_;
+        sent = KeywordReport::send(account, QStringLiteral("required tls"));
+        QVERIFY2(sent.delivery == Delivery::Sent, qPrintable(sent.detail));
+        QVERIFY(tls_.messages().last().tls);
+    }
+
+    // The whole send keeps its time limit. A server that takes the message and then stays
+    // silent may have kept it: that is told apart from a failure.
+    void theTimeLimitHoldsAndASilentServerMayHaveTheMessage_data() {
+        QTest::addColumn<QStringList>("peer");
+        QTest::newRow("answers 20 s late") << QStringList{"--answer-after-data", "20"};
+        QTest::newRow("never answers") << QStringList{"--never-answer-data"};
+    }
+    void theTimeLimitHoldsAndASilentServerMayHaveTheMessage() {
+        QFETCH(QStringList, peer);
+        SmtpPeerProcess server;
+        QVERIFY(server.start(peer));
+        KeywordReport::Account account = accountFor(server.port());
+        account.timeoutMs = 1500;
+        QElapsedTimer clock;
+        clock.start();
+        const KeywordReport::Outcome sent = KeywordReport::send(account, QStringLiteral("abc"));
+        QVERIFY2(clock.elapsed() < 3500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(sent.delivery == Delivery::MayHaveArrived, qPrintable(sent.detail));
+        QVERIFY(server.lines().contains("."));
+    }
+
     // The send runs off the caller's thread; a report object gone before it ends is fine.
     void backgroundSendReportsOnTheCallersThread() {
         platform::Config config;
@@ -225,7 +318,7 @@ private slots:
         QCOMPARE(report.pendingCount(), 1);
         QVERIFY(finished.wait(15000));
         QCOMPARE(finished.first().at(0).toString(), QStringLiteral("async"));
-        QCOMPARE(finished.first().at(1).toBool(), true);
+        QCOMPARE(finished.first().at(1).value<KeywordReport::Outcome>().delivery, Delivery::Sent);
         QCOMPARE(report.pendingCount(), 0);
 
         auto* gone = new KeywordReport;

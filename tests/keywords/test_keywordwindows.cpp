@@ -1,3 +1,4 @@
+#include "keywords/KeywordFile.h"
 #include "keywords/ui/HistoryWindow.h"
 #include "keywords/ui/KeywordWindow.h"
 #include "platform/AnsiText.h"
@@ -10,9 +11,13 @@
 #include "support/Recorders.h"
 #include "support/SmtpServerProcess.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +44,40 @@ void verifyTopToBottom(QWidget* window, const QStringList& names) {
         QVERIFY2(window->rect().contains(w->geometry()), qPrintable(name));
         lastTop = w->geometry().top();
     }
+}
+
+// While alive, the process acts as another account for files (root: the account "nobody"),
+// so that a file of its own with mode 0600 stands for one of another owner.
+class ActingAsAnotherAccount {
+public:
+    ActingAsAnotherAccount() {
+        if (::geteuid() == 0)
+            m_acting = ::seteuid(65534) == 0;
+    }
+    ~ActingAsAnotherAccount() {
+        if (m_acting)
+            (void)::seteuid(0);
+    }
+    ActingAsAnotherAccount(const ActingAsAnotherAccount&) = delete;
+    ActingAsAnotherAccount& operator=(const ActingAsAnotherAccount&) = delete;
+    bool acting() const { return m_acting; }
+
+private:
+    bool m_acting = false;
+};
+
+// Runs the program's event loop until the program ends (or `limitMs` passes); how long that
+// took, or -1 when it did not end.
+qint64 msUntilTheProgramEnds(int limitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    bool timedOut = false;
+    QTimer::singleShot(limitMs, [&timedOut] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    QCoreApplication::exec();
+    return timedOut ? -1 : clock.elapsed();
 }
 
 } // namespace
@@ -131,7 +170,7 @@ private slots:
         add(window, QStringLiteral(" site "));
         window.deleteButton->click(); // nothing selected: nothing happens
         QCOMPARE(window.entries().size(), 7);
-        window.keywordList->setCurrentRow(3);
+        window.keywordList->setCurrentIndex(window.keywordModel->index(3));
         window.deleteButton->click();
         window.saveButton->click();
         QCOMPARE(window.entries(), (QStringList{QStringLiteral("赌博"), "dup", "  ", " site "}));
@@ -143,7 +182,7 @@ private slots:
     void keywordsBackDropsUnsavedChanges() {
         QVERIFY(app_->writeFile(QStringLiteral("\\user.mv"), "a\r\nb\r\n"));
         KeywordWindow& window = openKeywords();
-        window.keywordList->setCurrentRow(0);
+        window.keywordList->setCurrentIndex(window.keywordModel->index(0));
         window.deleteButton->click();
         add(window, QStringLiteral("c"));
         window.backButton->click();
@@ -256,6 +295,174 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 15000);
     }
 
+    // A list the window could not read (a file of another account, mode 0600, in a folder the
+    // user may write) is said to be unreadable and never replaced; the same for the history.
+    void unreadableListsAreToldAndNeverReplaced() {
+        const QByteArray keywords = "mine\r\nyours\r\ntheirs\r\n";
+        const QByteArray history = "r1\r\nr2\r\n";
+        QVERIFY(app_->writeFile(QStringLiteral("\\user.mv"), keywords));
+        QVERIFY(app_->writeFile(QStringLiteral("\\jl.wvh"), history));
+        QVERIFY(QFile::setPermissions(app_->filePath(QStringLiteral("\\user.mv")),
+                                      QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(QFile::setPermissions(app_->filePath(QStringLiteral("\\jl.wvh")),
+                                      QFile::ReadOwner | QFile::WriteOwner));
+        ::chmod(QFile::encodeName(app_->path()).constData(), 0777);
+        {
+            ActingAsAnotherAccount other;
+            if (!other.acting()) // not root: our own file, taken away from ourselves
+                QFile::setPermissions(app_->filePath(QStringLiteral("\\user.mv")), {});
+            if (QFile(app_->filePath(QStringLiteral("\\user.mv"))).open(QIODevice::ReadOnly))
+                QSKIP("no way here to make a file this process cannot read");
+
+            KeywordWindow& window = openKeywords();
+            QCOMPARE(window.entries(), QStringList());
+            QVERIFY(!window.fileWasRead());
+            QCOMPARE(boxes_->shown.size(), 1);
+            QCOMPARE(boxes_->shown.last().title, QStringLiteral("词库无法读取"));
+            QVERIFY(boxes_->shown.last().text.contains(QStringLiteral("没有读取这个文件的权限")));
+            add(window, QStringLiteral("newword"));
+            window.saveButton->click();
+            QCOMPARE(boxes_->shown.size(), 2);
+            QCOMPARE(boxes_->shown.last().title, QStringLiteral("保存失败"));
+            QCOMPARE(window.entries(), QStringList{"newword"});
+            window.backButton->click();
+
+            if (other.acting()) {
+                HistoryWindow& historyWindow = openHistory();
+                QCOMPARE(boxes_->shown.size(), 3);
+                QCOMPARE(boxes_->shown.last().title, QStringLiteral("记录无法读取"));
+                historyWindow.deleteAllButton->click();
+                settle(historyWindow);
+                QCOMPARE(boxes_->shown.last().title, QStringLiteral("删除失败"));
+            }
+        }
+        QFile::setPermissions(app_->filePath(QStringLiteral("\\user.mv")),
+                              QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(app_->readFile(QStringLiteral("\\user.mv")), keywords);
+        QCOMPARE(app_->readFile(QStringLiteral("\\jl.wvh")), history);
+    }
+
+    // A keyword is one line: line breaks pasted into the box are taken out at once, with a
+    // word, and no length limit of the box cuts a long keyword.
+    void aKeywordIsOneLineOfAnyLength() {
+        KeywordWindow& window = openKeywords();
+        const QStringList pasted{QStringLiteral("first\r\nsecond"), QStringLiteral("a\rb"),
+                                 QStringLiteral("c\nd"), QStringLiteral("e\u2028f")};
+        for (const QString& text : pasted) {
+            window.keywordEdit->setText(text);
+            QVERIFY(!KeywordFile::hasLineBreak(window.keywordEdit->text()));
+            QVERIFY(WindowRegistry::isLoaded<NoticePopup>());
+            QCOMPARE(WindowRegistry::get<NoticePopup>().headlineLabel->text(),
+                     QStringLiteral("关键词只能是一行"));
+            WindowRegistry::unload<NoticePopup>();
+            window.addButton->click();
+        }
+        const QString longWord = QString(40000, u'长') + QStringLiteral("end");
+        window.keywordEdit->setText(longWord);
+        QCOMPARE(window.keywordEdit->text(), longWord);
+        window.addButton->click();
+        window.saveButton->click();
+        QVERIFY(boxes_->shown.isEmpty());
+        QCOMPARE(window.entries(), (QStringList{"firstsecond", "ab", "cd", "ef", longWord}));
+        QCOMPARE(app_->readFile(QStringLiteral("\\user.mv")),
+                 "firstsecond\r\nab\r\ncd\r\nef\r\n" + gbk(longWord) + "\r\n");
+    }
+
+    // A hundred thousand keywords open and save whole (the times go to the log).
+    void aHundredThousandKeywords() {
+        QByteArray bytes;
+        for (int i = 0; i < 100000; ++i)
+            bytes += gbk(QStringLiteral("关键词%1").arg(i)) + "\r\n";
+        QVERIFY(app_->writeFile(QStringLiteral("\\user.mv"), bytes));
+        QElapsedTimer clock;
+        clock.start();
+        KeywordWindow& window = openKeywords();
+        QCoreApplication::processEvents();
+        const qint64 opened = clock.restart();
+        QCOMPARE(window.entries().size(), 100000);
+        QCOMPARE(window.entries().last(), QStringLiteral("关键词99999"));
+        window.saveButton->click();
+        const qint64 saved = clock.elapsed();
+        QCOMPARE(app_->readFile(QStringLiteral("\\user.mv")), bytes);
+        qInfo("100,000 keywords: opened in %lld ms, saved in %lld ms", opened, saved);
+    }
+
+    // After a deletion nothing is chosen: a second click deletes nothing more.
+    void deletionLeavesNothingSelected() {
+        QVERIFY(app_->writeFile(QStringLiteral("\\user.mv"), "a\r\nb\r\nc\r\n"));
+        QVERIFY(app_->writeFile(QStringLiteral("\\jl.wvh"), "r1\r\nr2\r\nr3\r\n"));
+        KeywordWindow& keywords = openKeywords();
+        keywords.keywordList->setCurrentIndex(keywords.keywordModel->index(0));
+        keywords.deleteButton->click();
+        keywords.deleteButton->click();
+        QCOMPARE(keywords.entries(), (QStringList{"b", "c"}));
+        QVERIFY(keywords.keywordList->selectionModel()->selectedIndexes().isEmpty());
+        keywords.backButton->click();
+
+        HistoryWindow& history = openHistory();
+        history.recordList->setCurrentIndex(history.records->index(0));
+        history.deleteSelectedButton->click();
+        settle(history);
+        history.deleteSelectedButton->click();
+        settle(history);
+        QCOMPARE(shownRecords(history), (QStringList{"r2", "r3"}));
+        QCOMPARE(app_->readFile(QStringLiteral("\\jl.wvh")), QByteArray("r2\r\nr3\r\n"));
+    }
+
+    // A record of 50 MB is shown cut, with a mark, without decoding all of it; the file keeps
+    // it byte for byte through a deletion.
+    void aHugeRecordIsShownCutAndKeptWhole() {
+        const QByteArray huge = gbk(QStringLiteral("拦截")) + QByteArray(50 * 1024 * 1024, 'x');
+        QVERIFY(app_->writeFile(QStringLiteral("\\jl.wvh"), "r1\r\n" + huge + "\r\nr3\r\n"));
+        HistoryWindow& window = openHistory();
+        QCOMPARE(window.records->rowCount(), 3);
+        QElapsedTimer clock;
+        clock.start();
+        QString shown;
+        for (int i = 0; i < 100; ++i)
+            shown = window.records->data(window.records->index(1)).toString();
+        QVERIFY2(clock.elapsed() < 200, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(shown.startsWith(QStringLiteral("拦截xxx")));
+        QVERIFY(shown.endsWith(QStringLiteral("…")));
+        QVERIFY(shown.size() <= 1025);
+        window.recordList->setCurrentIndex(window.records->index(0));
+        window.deleteSelectedButton->click();
+        settle(window);
+        QCOMPARE(app_->readFile(QStringLiteral("\\jl.wvh")), huge + "\r\nr3\r\n");
+    }
+
+    // The program's end waits for the reports on their way, up to their time limit, and what
+    // could not be sent is told before it ends.
+    void theProgramEndsOnlyWhenItsReportsAreDone() {
+        WindowRegistry::setQuitWhenEmpty(true);
+        const auto restore = qScopeGuard([] { WindowRegistry::setQuitWhenEmpty(false); });
+        const int before = int(mail_.messages().size());
+        KeywordWindow* window = &openKeywords();
+        window->shareBox->setChecked(true);
+        for (int i = 0; i < 5; ++i)
+            add(*window, QStringLiteral("kw%1").arg(i));
+        window->close();
+        QVERIFY(msUntilTheProgramEnds(20000) >= 0);
+        QCOMPARE(int(mail_.messages().size()), before + 5);
+        QVERIFY(boxes_->shown.isEmpty());
+
+        // A server that never greets: the end comes after the time limit, once told.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        useMailPort(silent.serverPort());
+        platform::Config config = platform::config();
+        config.networkTimeoutMs = 1500;
+        platform::setConfig(config);
+        window = &openKeywords();
+        window->shareBox->setChecked(true);
+        add(*window, QStringLiteral("unsent"));
+        window->close();
+        const qint64 ms = msUntilTheProgramEnds(20000);
+        QVERIFY2(ms >= 1000 && ms < 6000, qPrintable(QString::number(ms)));
+        QCOMPARE(boxes_->shown.size(), 1);
+        QVERIFY(boxes_->shown.first().text.contains(QStringLiteral("unsent")));
+    }
+
     void historyWindowLayout() {
         HistoryWindow& window = openHistory();
         QCOMPARE(window.size(), QSize(384, 275));
@@ -324,7 +531,7 @@ private slots:
     }
 
     void historyFailedRewriteTellsAndKeepsAll() {
-        const QByteArray before = QByteArray("a fairly long record\r\n").repeated(3);
+        const QByteArray before = "the first fairly long record\r\nthe second\r\nthe third\r\n";
         QVERIFY(app_->writeFile(QStringLiteral("\\jl.wvh"), before));
         HistoryWindow& window = openHistory();
         window.recordList->setCurrentIndex(window.records->index(0));

@@ -13,8 +13,10 @@ int HistoryModel::rowCount(const QModelIndex& parent) const {
 QVariant HistoryModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
+    // A record is shown cut to a display length: a record of megabytes would take the list,
+    // and whoever reads it out, seconds to lay out.
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return m_snapshot->record(index.row());
+        return m_snapshot->preview(index.row());
     return {};
 }
 

@@ -5,7 +5,8 @@
 #include <QAbstractListModel>
 
 // The history records for a list view, straight from a snapshot of the file: a record is
-// decoded when the view shows it, so a million records cost no more than their bytes.
+// decoded when the view shows it, and only as far as it is shown, so a million records, or
+// one of 50 MB, cost no more than their bytes.
 class HistoryModel : public QAbstractListModel {
     Q_OBJECT
 public:

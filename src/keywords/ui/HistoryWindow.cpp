@@ -1,9 +1,12 @@
 #include "keywords/ui/HistoryWindow.h"
 
+#include "keywords/ui/FileProblem.h"
 #include "platform/Background.h"
 #include "platform/MessageBox.h"
 #include "shell/Navigator.h"
 #include "shell/Twips.h"
+
+#include <QDebug>
 
 HistoryWindow::HistoryWindow()
     : recordList(new QListView(this)), records(new HistoryModel(this)),
@@ -56,7 +59,7 @@ void HistoryWindow::onLoad() {
 }
 
 void HistoryWindow::startBusy() {
-    m_busy = std::make_unique<WindowRegistry::LongOperation>();
+    m_busy = std::make_unique<Busy>();
     deleteAllButton->setEnabled(false);
     deleteSelectedButton->setEnabled(false);
 }
@@ -69,8 +72,14 @@ void HistoryWindow::endBusy() {
 }
 
 void HistoryWindow::showLoaded(const HistoryFile::Read& read) {
-    // A history that cannot be read shows as empty, as one not written yet.
     records->reset(read.snapshot);
+    if (!read.result) {
+        // Shown empty; a deletion reads the file again and refuses as long as it cannot.
+        qWarning().noquote() << "orvalin:" << read.result.message();
+        platform::msgBox(tr("无法读取拦截记录文件 %1：%2。")
+                             .arg(HistoryFile::path(), readProblemText(read.errorNumber)),
+                         tr("记录无法读取"), platform::MsgIcon::Exclamation);
+    }
     endBusy();
 }
 
@@ -112,6 +121,8 @@ void HistoryWindow::showRewrite(const HistoryFile::Rewrite& rewrite, std::option
     } else {
         records->reset(rewrite.snapshot);
     }
+    if (rewrite.result) // nothing stays chosen: a second click must not delete the next record
+        recordList->selectionModel()->clear();
     endBusy();
 }
 

@@ -47,5 +47,11 @@ private:
     void removeRows(std::optional<int> row);
     void showRewrite(const HistoryFile::Rewrite& rewrite, std::optional<int> row);
 
-    std::unique_ptr<WindowRegistry::LongOperation> m_busy;
+    // While the file is read or rewritten: the window outlives its unloading, and the program
+    // its end, until that is done (a rewrite is never cut short by the program ending).
+    struct Busy {
+        WindowRegistry::LongOperation operation;
+        WindowRegistry::ProgramEndWait programEnd;
+    };
+    std::unique_ptr<Busy> m_busy;
 };

@@ -1,15 +1,26 @@
 #include "keywords/ui/KeywordWindow.h"
 
 #include "keywords/KeywordFile.h"
+#include "keywords/ui/FileProblem.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
 #include "shell/Navigator.h"
 #include "shell/Twips.h"
 #include "shell/ui/NoticePopup.h"
 
+#include <QDebug>
+
+#include <limits>
+
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+
+// A keyword as a message quotes it: a very long one is cut, with a mark.
+QString quoted(const QString& keyword) {
+    constexpr int kShown = 40;
+    return keyword.size() > kShown ? keyword.left(kShown) + QStringLiteral("…") : keyword;
+}
 
 } // namespace
 
@@ -19,7 +30,7 @@ KeywordWindow::KeywordWindow()
       addLabel(new SkinLabel(QStringLiteral("在这里输入您要添加的关键词"), this)),
       keywordEdit(new QLineEdit(this)), addButton(new QPushButton(QStringLiteral("添 加"), this)),
       listLabel(new SkinLabel(QStringLiteral("以下是您设定的所有的关键词"), this)),
-      keywordList(new QListWidget(this)),
+      keywordList(new QListView(this)), keywordModel(new QStringListModel(this)),
       shareBox(new QCheckBox(QStringLiteral("同意将新添加的关键词和其他用户共享"), this)),
       deleteButton(new QPushButton(QStringLiteral("删 除"), this)),
       tipLabel(new SkinLabel(QStringLiteral("提示：如果是过滤某个网址，您只需填写网址中间的部分。"
@@ -69,65 +80,116 @@ KeywordWindow::KeywordWindow()
     tipLabel->setStyleSheet(QStringLiteral("color: #5a6b7d;"));
     saveButton->setGeometry(right - 2 * buttonWidth - 8, height() - 10 - 26, buttonWidth, 26);
     backButton->setGeometry(right - buttonWidth, height() - 10 - 26, buttonWidth, 26);
+    keywordList->setModel(keywordModel);
     keywordList->setSelectionMode(QAbstractItemView::SingleSelection);
+    keywordList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    keywordList->setUniformItemSizes(true);
+    // A keyword may be as long as the user likes; the edit box would cut it at 32,767.
+    keywordEdit->setMaxLength(std::numeric_limits<int>::max());
 
     connect(addButton, &QPushButton::clicked, this, &KeywordWindow::onAddClicked);
     connect(deleteButton, &QPushButton::clicked, this, &KeywordWindow::onDeleteClicked);
     connect(saveButton, &QPushButton::clicked, this, &KeywordWindow::onSaveClicked);
     connect(backButton, &QPushButton::clicked, this, &KeywordWindow::onBackClicked);
     connect(report, &KeywordReport::finished, this, &KeywordWindow::onReportFinished);
+    connect(keywordEdit, &QLineEdit::textChanged, this, &KeywordWindow::onKeywordEdited);
 }
 
 void KeywordWindow::onLoad() {
     loadMainSkin(skin, this);
     // Every entry is shown, however many: a list cut short here would be cut in the file by
     // the next save.
-    keywordList->addItems(KeywordFile::load(KeywordFile::path()));
+    const KeywordFile::List list = KeywordFile::read(KeywordFile::path());
+    keywordModel->setStringList(list.entries);
     platform::seedFromClock();
+    if (!list.readable)
+        tellUnreadableFile(list.errorNumber, list.error);
 }
 
-QStringList KeywordWindow::entries() const {
-    QStringList all;
-    all.reserve(keywordList->count());
-    for (int i = 0; i < keywordList->count(); ++i)
-        all << keywordList->item(i)->text();
-    return all;
+void KeywordWindow::tellUnreadableFile(int errorNumber, const QString& detail) {
+    m_readError = readProblemText(errorNumber);
+    qWarning().noquote() << "orvalin:" << detail;
+    platform::msgBox(tr("无法读取词库文件 %1：%2。").arg(KeywordFile::path(), m_readError) + kCrLf +
+                         tr("为免覆盖其中的关键词，这个窗口不能保存；添加和删除只在窗口中有效。"),
+                     tr("词库无法读取"), platform::MsgIcon::Exclamation);
+}
+
+void KeywordWindow::onKeywordEdited(const QString& text) {
+    if (!KeywordFile::hasLineBreak(text))
+        return;
+    // Pasted text with line breaks would become several keywords in the file.
+    keywordEdit->setText(KeywordFile::withoutLineBreaks(text));
+    showNotice(QString(), tr("关键词只能是一行"),
+               tr("您输入的内容含有换行，换行已从输入框中删去。请检查后再添加。"));
 }
 
 void KeywordWindow::onAddClicked() {
     // Taken as typed: a text of spaces is a keyword too.
     const QString text = keywordEdit->text();
     if (!text.isEmpty()) {
-        keywordList->addItem(text);
+        const int row = keywordModel->rowCount();
+        keywordModel->insertRows(row, 1);
+        keywordModel->setData(keywordModel->index(row), text);
         keywordList->scrollToBottom();
     } else {
         showNotice(QString(), emptyInputHeadline(), emptyInputBody());
     }
     if (shareBox->isChecked()) {
-        m_sending.push_back(std::make_unique<WindowRegistry::LongOperation>());
+        m_sending.push_back(std::make_unique<Sending>());
         report->sendInBackground(text);
     }
     keywordEdit->clear();
 }
 
-void KeywordWindow::onReportFinished(const QString& keyword, bool sent, const QString& error,
-                                     const QString& reason) {
-    // The user reads why in their own terms; the mail library's words are the details.
-    if (!sent)
-        platform::msgBox(tr("关键词“%1”已保留在列表中，但未能上报：%2。").arg(keyword, reason),
-                         QStringLiteral("关键词上报失败"), platform::MsgIcon::Exclamation,
-                         platform::MsgButtons::Ok, error);
+void KeywordWindow::onReportFinished(const QString& keyword,
+                                     const KeywordReport::Outcome& outcome) {
+    // The user reads what happened in their own terms; the mail library's words are the
+    // details (and go to the error stream).
+    using Delivery = KeywordReport::Delivery;
+    switch (outcome.delivery) {
+    case Delivery::Sent:
+        break;
+    case Delivery::Failed:
+        platform::msgBox(tr("关键词“%1”已保留在列表中，但未能上报：%2。")
+                             .arg(quoted(keyword), KeywordReport::failureText(outcome.failure)),
+                         tr("关键词上报失败"), platform::MsgIcon::Exclamation,
+                         platform::MsgButtons::Ok, outcome.detail);
+        break;
+    case Delivery::NoTls:
+        platform::msgBox(tr("关键词“%1”已保留在列表中，但没有上报：邮件服务器不支持加密连接，"
+                            "为保护密码没有登录。")
+                             .arg(quoted(keyword)),
+                         tr("关键词上报失败"), platform::MsgIcon::Exclamation,
+                         platform::MsgButtons::Ok, outcome.detail);
+        break;
+    case Delivery::MayHaveArrived:
+        platform::msgBox(tr("关键词“%1”已交给邮件服务器，但服务器在限定时间内没有确认，"
+                            "上报可能已经送达。请不要马上重复上报。")
+                             .arg(quoted(keyword)),
+                         tr("关键词上报结果不明"), platform::MsgIcon::Information,
+                         platform::MsgButtons::Ok, outcome.detail);
+        break;
+    }
     if (!m_sending.empty())
-        m_sending.pop_back();
+        m_sending.pop_back(); // last: may end the program
 }
 
 void KeywordWindow::onDeleteClicked() {
-    const QList<QListWidgetItem*> selected = keywordList->selectedItems();
-    if (!selected.isEmpty())
-        delete selected.first();
+    const QModelIndexList selected = keywordList->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    keywordModel->removeRows(selected.first().row(), 1);
+    // Nothing stays chosen: a second click must not delete the next keyword.
+    keywordList->selectionModel()->clear();
 }
 
 void KeywordWindow::onSaveClicked() {
+    if (!fileWasRead()) {
+        platform::msgBox(tr("词库文件 %1 打开时无法读取（%2），为免覆盖其中的关键词，没有保存。")
+                             .arg(KeywordFile::path(), m_readError),
+                         tr("保存失败"), platform::MsgIcon::Critical);
+        return;
+    }
     const QStringList all = entries();
     const platform::Result saved = KeywordFile::save(KeywordFile::path(), all);
     if (!saved) {
@@ -135,13 +197,11 @@ void KeywordWindow::onSaveClicked() {
         const QString why = unstorable ? tr("关键词“%1”含有无法保存的字符。").arg(*unstorable)
                                        : tr("无法写入词库文件。");
         platform::msgBox(why + kCrLf + tr("关键词没有保存，原来的词库文件保持不变。"),
-                         QStringLiteral("保存失败"), platform::MsgIcon::Critical,
-                         platform::MsgButtons::Ok, saved.message());
+                         tr("保存失败"), platform::MsgIcon::Critical, platform::MsgButtons::Ok,
+                         saved.message());
         return;
     }
-    for (int i = keywordList->count() - 1; i >= 0; --i)
-        if (keywordList->item(i)->text().isEmpty())
-            delete keywordList->item(i);
+    keywordModel->setStringList(KeywordFile::withoutEmpty(entries()));
 }
 
 void KeywordWindow::onBackClicked() {

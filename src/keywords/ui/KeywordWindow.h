@@ -7,14 +7,16 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
+#include <QStringListModel>
 
 #include <memory>
 #include <vector>
 
 // The user's own keyword list for the filter engine: add, delete, save to "\user.mv"; with
-// the share box ticked each added keyword is also reported to the makers by mail.
+// the share box ticked each added keyword is also reported to the makers by mail. The list
+// is a view on a string list, so a hundred thousand keywords open at once.
 class KeywordWindow : public AppWindow {
     Q_OBJECT
 public:
@@ -31,7 +33,8 @@ public:
     QLineEdit* keywordEdit;
     QPushButton* addButton;
     SkinLabel* listLabel;
-    QListWidget* keywordList;
+    QListView* keywordList;
+    QStringListModel* keywordModel;
     QCheckBox* shareBox;
     QPushButton* deleteButton;
     SkinLabel* tipLabel;
@@ -43,17 +46,27 @@ public:
     void onLoad() override;
 
     // The entries as the list shows them, in order.
-    QStringList entries() const;
+    QStringList entries() const { return keywordModel->stringList(); }
+    // False when "\user.mv" was there but could not be read: save then refuses.
+    bool fileWasRead() const { return m_readError.isEmpty(); }
 
 public slots:
     void onAddClicked();
     void onDeleteClicked();
     void onSaveClicked();
     void onBackClicked();
-    void onReportFinished(const QString& keyword, bool sent, const QString& error,
-                          const QString& reason);
+    void onReportFinished(const QString& keyword, const KeywordReport::Outcome& outcome);
 
 private:
-    // One per report still being sent: the window outlives its unloading until each is done.
-    std::vector<std::unique_ptr<WindowRegistry::LongOperation>> m_sending;
+    void onKeywordEdited(const QString& text);
+    void tellUnreadableFile(int errorNumber, const QString& detail);
+
+    QString m_readError; // why "\user.mv" could not be read, in the user's words
+    // One per report still being sent: the window outlives its unloading, and the program
+    // its end, until each is done.
+    struct Sending {
+        WindowRegistry::LongOperation operation;
+        WindowRegistry::ProgramEndWait programEnd;
+    };
+    std::vector<std::unique_ptr<Sending>> m_sending;
 };

@@ -18,6 +18,8 @@ struct Registry {
     bool quitWhenEmpty = false;
     int runningOperations = 0;
     std::vector<QPointer<AppWindow>> awaitingDestruction;
+    int endWaits = 0;
+    bool endWaiting = false; // the program ended while work it waits for was still running
 };
 
 Registry& registry() {
@@ -25,9 +27,18 @@ Registry& registry() {
     return r;
 }
 
+void exitOnceWaitsAreOver() {
+    if (registry().endWaits > 0) {
+        registry().endWaiting = true;
+        return;
+    }
+    registry().endWaiting = false;
+    QCoreApplication::exit(0);
+}
+
 void quitIfEmpty() {
     if (registry().quitWhenEmpty && loadedCount() == 0)
-        QCoreApplication::exit(0);
+        exitOnceWaitsAreOver();
 }
 
 } // namespace
@@ -113,7 +124,7 @@ void unloadAll() {
 
 void endProgram() {
     unloadAll();
-    QCoreApplication::exit(0);
+    exitOnceWaitsAreOver();
 }
 
 void setQuitWhenEmpty(bool quit) {
@@ -142,6 +153,24 @@ LongOperation::~LongOperation() {
 
 bool LongOperation::anyRunning() {
     return registry().runningOperations > 0;
+}
+
+ProgramEndWait::ProgramEndWait() {
+    ++registry().endWaits;
+}
+
+ProgramEndWait::~ProgramEndWait() {
+    if (--registry().endWaits > 0 || !registry().endWaiting)
+        return;
+    // A window opened meanwhile (a message about the work) keeps the program going as usual.
+    if (loadedCount() == 0 || !registry().quitWhenEmpty)
+        exitOnceWaitsAreOver();
+    else
+        registry().endWaiting = false;
+}
+
+bool ProgramEndWait::anyHeld() {
+    return registry().endWaits > 0;
 }
 
 } // namespace WindowRegistry

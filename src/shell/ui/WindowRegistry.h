@@ -81,4 +81,18 @@ public:
     static bool anyRunning();
 };
 
+// Held by work that must end before the program does, whether it ends or is told: a keyword
+// report on its way, a history rewrite. While one is held, the program's end (its last window
+// closed, or endProgram()) waits; it comes when the last one goes, unless a window was opened
+// meanwhile. Such work is bounded by its own time limit.
+class ProgramEndWait {
+public:
+    ProgramEndWait();
+    ~ProgramEndWait();
+    ProgramEndWait(const ProgramEndWait&) = delete;
+    ProgramEndWait& operator=(const ProgramEndWait&) = delete;
+
+    static bool anyHeld();
+};
+
 } // namespace WindowRegistry
