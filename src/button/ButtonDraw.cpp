@@ -20,15 +20,23 @@ Color pixelAt(const QImage& surface, int x, int y) {
 
 namespace {
 
+// bits() once: it detaches the surface, which scanLine() would check on every row.
+QRgb* pixels(QImage& surface, qsizetype& stride) {
+    stride = surface.bytesPerLine() / qsizetype(sizeof(QRgb));
+    return reinterpret_cast<QRgb*>(surface.bits());
+}
+
 void fillSpan(QImage& surface, int left, int top, int right, int bottom, QRgb value) {
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, surface.width());
     bottom = std::min(bottom, surface.height());
-    for (int y = top; y < bottom; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(surface.scanLine(y));
-        std::fill(row + std::max(left, 0), row + std::max(right, left), value);
-    }
+    if (right <= left || bottom <= top)
+        return;
+    qsizetype stride = 0;
+    QRgb* row = pixels(surface, stride) + top * stride;
+    for (int y = top; y < bottom; ++y, row += stride)
+        std::fill(row + left, row + right, value);
 }
 
 } // namespace
@@ -121,8 +129,12 @@ void drawGradient(QImage& surface, int x, int y, int w, int h, Color c1, Color c
     }
     const int left = std::max(x, 0), right = std::min(x + w, surface.width());
     const int top = std::max(y, 0), bottom = std::min(y + h, surface.height());
+    if (right <= left || bottom <= top)
+        return;
+    qsizetype stride = 0;
+    QRgb* const first = pixels(surface, stride);
     for (int py = top; py < bottom; ++py) {
-        QRgb* row = reinterpret_cast<QRgb*>(surface.scanLine(py));
+        QRgb* row = first + py * stride;
         const int r = py - y;
         switch (direction) {
         case GradientHorizontal:
