@@ -6,6 +6,7 @@
 #include "keywords/ui/HistoryWindow.h"
 #include "keywords/ui/KeywordWindow.h"
 #include "platform/AppDir.h"
+#include "platform/BackgroundFetch.h"
 #include "platform/Config.h"
 #include "platform/DriveTable.h"
 #include "platform/InstallLayout.h"
@@ -74,6 +75,9 @@ void wireNavigation() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The program started again to run one network fetch of its own (see setFetchHelper()).
+    if (const std::optional<int> fetched = platform::answerFetchHelper(argc, argv))
+        return *fetched;
     ProgramOptions options;
     if (const std::optional<int> answered = options.answerWithoutDisplay(argc, argv))
         return *answered;
@@ -88,6 +92,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Orvalin"));
     QApplication::setQuitOnLastWindowClosed(false);
     platform::useDialogMessageBoxes();
+    platform::setFetchHelper(QCoreApplication::applicationFilePath());
     options.process(app);
 
     if (const std::optional<QString> dir = options.appDir())
