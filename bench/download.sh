@@ -66,7 +66,7 @@ for round in $(seq "$repeats"); do
     if ((round % 2)); then modes=(curl none window); else modes=(window none curl); fi
     line="round=$round"
     for mode in "${modes[@]}"; do line+=" $mode=$(rate "$(timed "$mode")")"; done
-    echo "$line" >>"$work/rounds"
+    echo "$line" | tee -a "$work/rounds"
 done
 
 echo "file: ${size_mib} MiB over loopback, $repeats rounds; MiB/s, medians"

@@ -49,8 +49,8 @@ wait_window() { /usr/bin/python3 "$root/bench/window_timer.py" --wait "$1" 20; }
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
 pss_kib() { awk '/^Pss:/ {print $2}' "/proc/$1/smaps_rollup"; }
 private_kib() { awk '/^Private_(Clean|Dirty):/ {sum += $2} END {print sum}' "/proc/$1/smaps_rollup"; }
-# " NAME=RSS NAME_pss=PSS NAME_private=PRIVATE" of process $1, in KiB.
-usage() { echo " $2=$(rss_kib "$1") $2_pss=$(pss_kib "$1") $2_private=$(private_kib "$1")"; }
+# " NAME=RSS NAME_pss=PSS NAME_private=PRIVATE" of process $1, in KiB (no line end).
+usage() { printf ' %s=%s %s_pss=%s %s_private=%s' "$2" "$(rss_kib "$1")" "$2" "$(pss_kib "$1")" "$2" "$(private_kib "$1")"; }
 # Starts a Qt yardstick window (bare-qt-window ARGS), waits for TITLE, prints its usage as NAME.
 anchor() {
     local name=$1 title=$2 pid
@@ -98,7 +98,7 @@ for round in $(seq "$runs"); do
     else
         for ((i = ${#parts[@]} - 1; i >= 0; --i)); do line+=$(${parts[i]}); done
     fi
-    echo "$line" >>"$work/rounds"
+    echo "$line" | tee -a "$work/rounds"
 done
 
 "$build/bench/soak-main-window" "$work/home/app" 24 2>/dev/null

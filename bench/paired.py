@@ -31,7 +31,7 @@ def main():
         raise SystemExit("paired.py: no rounds")
     if values:
         for name in [anchor] + contenders:
-            print("%s=%.4g" % (name, statistics.median(r[name] for r in rounds)))
+            print("%s=%.6g" % (name, statistics.median(r[name] for r in rounds)))
     for name in contenders:
         ratios = [r[name] / r[anchor] for r in rounds]
         print("ratio_%s_vs_%s=%.2f min=%.2f max=%.2f rounds=%d"

@@ -70,7 +70,7 @@ for round in $(seq "$runs"); do
     line="round=$round"
     if ((round % 2)); then names=("${order[@]}"); else names=(blackholed refused up text bare); fi
     for name in "${names[@]}"; do line+=" $name=$(one "$name")"; done
-    echo "$line" >>"$work/rounds"
+    echo "$line" | tee -a "$work/rounds"
 done
 
 paired="/usr/bin/python3 $root/bench/paired.py"

@@ -239,26 +239,35 @@ void blendRowsWeighted(const Rows& r, int opacity, bool useAlpha, bool masked, Q
             r, [opacity](QRgb) { return opacity; }, tint);
 }
 
-// The picture as it is, at full weight: every pixel but the mask colour is copied, in runs.
-// A 32-bit RGB image holds 0xFF in every alpha byte, so its pixels are surface pixels as they
-// are.
+// n pixels of src but those of the mask colour (key, in the low 24 bits) onto dst, four at a
+// time.
+void copyUnmasked(QRgb* dst, const QRgb* src, int n, QRgb key) {
+    const Pixels4 low = {0xFFFFFFu, 0xFFFFFFu, 0xFFFFFFu, 0xFFFFFFu};
+    const Pixels4 keys = {key, key, key, key};
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        Pixels4 s, d;
+        std::memcpy(&s, src + x, sizeof s);
+        std::memcpy(&d, dst + x, sizeof d);
+        const Pixels4 masked = Pixels4((s & low) == keys); // all ones where the mask colour
+        d = (d & masked) | (s & ~masked);
+        std::memcpy(dst + x, &d, sizeof d);
+    }
+    for (; x < n; ++x)
+        if ((src[x] & 0xFFFFFFu) != key)
+            dst[x] = src[x];
+}
+
+// The picture as it is, at full weight: every pixel but the mask colour is copied. A 32-bit
+// RGB image holds 0xFF in every alpha byte, so its pixels are surface pixels as they are.
 void copyRows(const Rows& r, bool masked, QRgb key) {
     for (int y = 0; y < r.h; ++y) {
         QRgb* dst = r.dst + y * r.dstStride;
         const QRgb* src = r.src + y * r.srcStride;
-        if (!masked) {
+        if (masked)
+            copyUnmasked(dst, src, r.w, key);
+        else
             std::memcpy(dst, src, size_t(r.w) * sizeof(QRgb));
-            continue;
-        }
-        int x = 0;
-        while (x < r.w) {
-            while (x < r.w && (src[x] & 0xFFFFFFu) == key)
-                ++x;
-            const int from = x;
-            while (x < r.w && (src[x] & 0xFFFFFFu) != key)
-                ++x;
-            std::memcpy(dst + from, src + from, size_t(x - from) * sizeof(QRgb));
-        }
     }
 }
 

@@ -2,9 +2,23 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace mx {
+
+void fillPixels(QRgb* out, qsizetype n, QRgb value) {
+    const Pixels4 four = {value, value, value, value};
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::memcpy(out + i, &four, sizeof four);
+        std::memcpy(out + i + 4, &four, sizeof four);
+    }
+    for (; i + 4 <= n; i += 4)
+        std::memcpy(out + i, &four, sizeof four);
+    for (; i < n; ++i)
+        out[i] = value;
+}
 
 void setPixel(QImage& surface, int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= surface.width() || y >= surface.height())
@@ -36,7 +50,7 @@ void fillSpan(QImage& surface, int left, int top, int right, int bottom, QRgb va
     qsizetype stride = 0;
     QRgb* row = pixels(surface, stride) + top * stride;
     for (int y = top; y < bottom; ++y, row += stride)
-        std::fill(row + left, row + right, value);
+        fillPixels(row + left, right - left, value);
 }
 
 } // namespace
