@@ -107,7 +107,7 @@ struct BigButton {
     void cachedHover() {
         hot = !hot;
         button.model().state = hot ? mx::ButtonState::Hot : mx::ButtonState::Normal;
-        button.Redraw();
+        button.redraw();
         button.render(&target);
     }
     // The same with a property write before every redraw, as the first hover after any change

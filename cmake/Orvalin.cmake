@@ -17,8 +17,15 @@ function(orvalin_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# Fails the configuration when a core library reaches Qt Widgets through any of its links:
-# logic that needs a widget belongs in the subsystem's ui/ library.
+# Keeps Qt Widgets out of the core libraries, twice over:
+# - the configuration fails when a core library declares a link that reaches Qt Widgets;
+# - the build fails when a core library's code uses anything it does not declare. Static
+#   libraries leave unresolved symbols to the final link, where Widgets is always present, and
+#   Qt's root include folder makes <QtWidgets/...> headers reachable from any target; so each
+#   core library's own objects are also linked as a shared object with --no-undefined against
+#   only its declared links. A QWidget constructed in a core file then fails to link.
+# The sanitizer and fuzzer runtimes resolve some of their symbols only in executables, so those
+# builds skip the shared link; the ordinary build (scripts/test, CI) always runs it.
 function(orvalin_check_core_links)
     foreach(target ${ARGN})
         set(pending ${target})
@@ -37,7 +44,24 @@ function(orvalin_check_core_links)
                 list(APPEND pending ${links})
             endif()
         endwhile()
+        if(NOT ORVALIN_SANITIZE AND NOT ORVALIN_FUZZ)
+            orvalin_link_alone(${target})
+        endif()
     endforeach()
+endfunction()
+
+# Links the objects of static library TARGET as a shared object that must resolve every symbol
+# from TARGET's declared links; built with everything else, so a stray dependency fails the build.
+function(orvalin_link_alone target)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if(NOT links)
+        set(links "")
+    endif()
+    add_library(${target}_link_alone SHARED $<TARGET_OBJECTS:${target}>)
+    target_link_libraries(${target}_link_alone PRIVATE ${links})
+    target_link_options(${target}_link_alone PRIVATE LINKER:--no-undefined)
+    set_target_properties(${target}_link_alone PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/link-alone AUTOMOC OFF)
 endfunction()
 
 # Every tests/<subsystem>/test_*.cpp is one Qt Test executable run by ctest on the

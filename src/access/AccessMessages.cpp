@@ -42,4 +42,19 @@ void emptyPassword() {
     show(QStringLiteral("密码不能空！"), platform::MsgIcon::Critical);
 }
 
+KeyFiles::KeyDriveState checkKeyDrive(const std::function<void()>& tellNoDrive) {
+    const KeyFiles::KeyDriveState drive = KeyFiles::findKeyDrive();
+    switch (drive) {
+    case KeyFiles::KeyDriveState::NoDrive:
+        tellNoDrive();
+        break;
+    case KeyFiles::KeyDriveState::NoPairFile:
+        notTheBoundDrive();
+        break;
+    case KeyFiles::KeyDriveState::Ready:
+        break;
+    }
+    return drive;
+}
+
 } // namespace AccessMessages

@@ -16,7 +16,7 @@ class ButtonRedrawCache {
 public:
     static constexpr size_t Capacity = 8;
 
-    // The full repaint of Redraw(), or its stored result.
+    // The full repaint of redraw(), or its stored result.
     void redraw(ButtonModel& model, QImage& surface);
     void clear() { m_entries.clear(); }
     size_t size() const { return m_entries.size(); }

@@ -6,6 +6,29 @@
 
 namespace {
 const QString notFoundMarker = QStringLiteral("无法找到该页");
+
+QString& bannerAddressSlot() {
+    static QString address;
+    return address;
+}
+
+bool& bannerFetchSlot() {
+    static bool pending = false;
+    return pending;
+}
+} // namespace
+
+QString bannerAddress() {
+    return bannerAddressSlot();
+}
+void setBannerAddress(const QString& address) {
+    bannerAddressSlot() = address;
+}
+bool bannerFetchPending() {
+    return bannerFetchSlot();
+}
+void setBannerFetchPending(bool pending) {
+    bannerFetchSlot() = pending;
 }
 
 QString decodeLinkBody(const QByteArray& body) {

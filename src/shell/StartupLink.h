@@ -16,3 +16,11 @@ QString decodeLinkBody(const QByteArray& body);
 
 // Returns the new value of the link address, or a null QString to leave it as it was.
 QString chooseAdLink(const LinkAnswer& answer, const QString& webHost);
+
+// The banner's address as start-up left it. It outlives the start-up window (the main window
+// opens it on a banner click) and is never fetched again.
+QString bannerAddress();
+void setBannerAddress(const QString& address); // tests start from a known value
+// Whether start-up's fetch of the address is still under way (start-up does not wait for it).
+bool bannerFetchPending();
+void setBannerFetchPending(bool pending);

@@ -33,28 +33,28 @@ struct EventRecorder : QObject {
                     .arg(y);
             };
         };
-        QObject::connect(button, &mxbutton::Click, this, [this] { events << "Click"; });
-        QObject::connect(button, &mxbutton::DblClick, this, [this] { events << "DblClick"; });
-        QObject::connect(button, &mxbutton::MouseEnter, this, [this] { events << "MouseEnter"; });
-        QObject::connect(button, &mxbutton::MouseLeave, this, [this] { events << "MouseLeave"; });
-        QObject::connect(button, &mxbutton::MouseMove, this,
-                         [this](qint16&, qint16&, float&, float&) { events << "MouseMove"; });
-        QObject::connect(button, &mxbutton::MouseDown, this,
-                         [this, f = mouse("MouseDown")](qint16& b, qint16& s, float& x, float& y) {
+        QObject::connect(button, &mxbutton::clicked, this, [this] { events << "Click"; });
+        QObject::connect(button, &mxbutton::doubleClicked, this, [this] { events << "DblClick"; });
+        QObject::connect(button, &mxbutton::mouseEntered, this, [this] { events << "MouseEnter"; });
+        QObject::connect(button, &mxbutton::mouseLeft, this, [this] { events << "MouseLeave"; });
+        QObject::connect(button, &mxbutton::mouseMoved, this,
+                         [this](qint16, qint16, float, float) { events << "MouseMove"; });
+        QObject::connect(button, &mxbutton::mousePressed, this,
+                         [this, f = mouse("MouseDown")](qint16 b, qint16 s, float x, float y) {
                              events << f(b, s, x, y);
                          });
-        QObject::connect(button, &mxbutton::MouseUp, this,
-                         [this, f = mouse("MouseUp")](qint16& b, qint16& s, float& x, float& y) {
+        QObject::connect(button, &mxbutton::mouseReleased, this,
+                         [this, f = mouse("MouseUp")](qint16 b, qint16 s, float x, float y) {
                              events << f(b, s, x, y);
                          });
-        QObject::connect(button, &mxbutton::KeyDown, this, [this](qint16& k, qint16& s) {
+        QObject::connect(button, &mxbutton::keyPressed, this, [this](qint16 k, qint16 s) {
             events << QStringLiteral("KeyDown(%1,%2)").arg(k).arg(s);
         });
-        QObject::connect(button, &mxbutton::KeyUp, this, [this](qint16 k, qint16 s) {
+        QObject::connect(button, &mxbutton::keyReleased, this, [this](qint16 k, qint16 s) {
             events << QStringLiteral("KeyUp(%1,%2)").arg(k).arg(s);
         });
-        QObject::connect(button, &mxbutton::KeyPress, this,
-                         [this](qint16& k) { events << QStringLiteral("KeyPress(%1)").arg(k); });
+        QObject::connect(button, &mxbutton::characterTyped, this,
+                         [this](qint16 k) { events << QStringLiteral("KeyPress(%1)").arg(k); });
         originalRedraw = button->model().onRedraw;
         button->model().onRedraw = [this, redraw = originalRedraw, button] {
             redraw();

@@ -476,7 +476,7 @@ void TestInteraction::popupAlignments() {
     QMenu menu(&form.window);
     menu.addAction(QStringLiteral("First"));
     QAction* second = menu.addAction(QStringLiteral("Second"));
-    b->SetPopupMenu(&menu, align, 0, second);
+    b->setPopupMenu(&menu, align, 0, second);
     QPoint requested;
     QRect shown;
     connect(b, &mxbutton::popupAboutToOpen, [&](const QPoint& p) { requested = p; });
@@ -506,7 +506,7 @@ void TestInteraction::popupSetRaisesNoMouseEvents() {
     b->setFocus();
     QMenu menu(&form.window);
     menu.addAction(QStringLiteral("Item"));
-    b->SetPopupMenu(&menu, 0);
+    b->setPopupMenu(&menu, 0);
     int opened = 0;
     connect(b, &mxbutton::popupAboutToOpen, [&] {
         ++opened;
@@ -543,7 +543,7 @@ void TestInteraction::popupAlignmentOutOfRangeShowsNothing() {
     QMenu menu(&form.window);
     menu.addAction(QStringLiteral("Item"));
     for (int align : {-1, 8, 42}) {
-        b->SetPopupMenu(&menu, align);
+        b->setPopupMenu(&menu, align);
         int opened = 0;
         auto c = connect(b, &mxbutton::popupAboutToOpen, [&] { ++opened; });
         QTest::mouseMove(b, QPoint(10, 10));

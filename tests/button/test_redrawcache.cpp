@@ -78,7 +78,7 @@ void TestRedrawCache::cachedDrawingIsPixelIdentical() {
     for (const Step& apply : steps) {
         apply(cached.model());
         apply(reference.model());
-        cached.Redraw();
+        cached.redraw();
         drawButton(reference.model(), referenceSurface);
         const QString where = QStringLiteral("step %1").arg(step++);
         QVERIFY2(cached.surface() == referenceSurface, qPrintable(where));

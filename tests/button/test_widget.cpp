@@ -47,7 +47,7 @@ void TestWidget::mainWindowButtonDraws() {
 
     // A new look is drawn as soon as the model asks.
     button->model().state = mx::ButtonState::Hot;
-    button->Redraw();
+    button->redraw();
     QVERIFY(button->surface() != shot.convertToFormat(button->surface().format()));
 }
 
@@ -107,8 +107,8 @@ void TestWidget::publicMethods() {
     MessageBoxRecorder boxes;
     UrlRecorder urls;
     mxbutton button;
-    button.About();
-    button.OpenWebsite(QStringLiteral("http://127.0.0.1/tousu"));
+    button.about();
+    button.openWebsite(QStringLiteral("http://127.0.0.1/tousu"));
 
     QCOMPARE(boxes.shown.size(), 1);
     QCOMPARE(boxes.shown[0].title, QStringLiteral("About"));
@@ -120,14 +120,14 @@ void TestWidget::publicMethods() {
 void TestWidget::popupMenuIsStoredOnlyForMenus() {
     mxbutton button;
     QObject notAMenu;
-    button.SetPopupMenu(&notAMenu, 0, 0);
+    button.setPopupMenu(&notAMenu, 0, 0);
     QVERIFY(!button.model().popupEnabled);
-    button.SetPopupMenu(nullptr, 0, 0);
+    button.setPopupMenu(nullptr, 0, 0);
     QVERIFY(!button.model().popupEnabled);
 
     QMenu menu;
     QAction* item = menu.addAction(QStringLiteral("Open"));
-    button.SetPopupMenu(&menu, 7, QStringLiteral("4"), item);
+    button.setPopupMenu(&menu, 7, QStringLiteral("4"), item);
     QVERIFY(button.model().popupEnabled);
     QCOMPARE(button.model().popupMenu.data(), &menu);
     QCOMPARE(button.model().popupAlign, 7);
@@ -135,7 +135,7 @@ void TestWidget::popupMenuIsStoredOnlyForMenus() {
     QCOMPARE(button.model().popupDefault.data(), item);
 
     button.model().popupShown = true;
-    button.UnsetPopupMenu();
+    button.unsetPopupMenu();
     QVERIFY(!button.model().popupEnabled);
     QVERIFY(!button.model().popupShown);
     QVERIFY(button.model().popupMenu.isNull());

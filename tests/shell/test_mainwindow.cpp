@@ -2,6 +2,7 @@
 #include "platform/Config.h"
 #include "platform/FileAttributes.h"
 #include "shell/Navigator.h"
+#include "shell/StartupLink.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/StartupWindow.h"
 #include "shell/ui/WindowRegistry.h"
@@ -56,7 +57,7 @@ private slots:
         app_ = std::make_unique<HubAppFolder>();
         app_->makeCurrent();
         QVERIFY(app_->installPicture(QStringLiteral("love.gif")));
-        StartupWindow::setBannerAddress(QString());
+        setBannerAddress(QString());
     }
 
     void cleanup() {
@@ -226,7 +227,7 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QStringList, opened);
         UrlRecorder urls;
-        StartupWindow::setBannerAddress(address);
+        setBannerAddress(address);
         MainWindow& form = loadMainWindow();
         QTest::mouseClick(form.bannerLabel, Qt::LeftButton);
         QCOMPARE(urls.opened, opened);

@@ -2,6 +2,7 @@
 #include "platform/Config.h"
 #include "platform/FileAttributes.h"
 #include "shell/Navigator.h"
+#include "shell/StartupLink.h"
 #include "shell/ui/StartupWindow.h"
 #include "shell/ui/WindowRegistry.h"
 #include "support/HttpServerProcess.h"
@@ -47,7 +48,7 @@ class TestStartupWindow : public QObject {
         QVERIFY(!WindowRegistry::isLoaded<StartupWindow>()); // unloads itself
         QCOMPARE(loginOpened, loginsBefore + 1);             // at once, whatever the network does
         WindowRegistry::flushUnloaded();
-        QTRY_VERIFY_WITH_TIMEOUT(!StartupWindow::linkFetchPending(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!bannerFetchPending(), 5000);
     }
 
 private slots:
@@ -58,7 +59,7 @@ private slots:
     }
 
     void init() {
-        StartupWindow::setBannerAddress(QString());
+        setBannerAddress(QString());
         loginOpened = 0;
         useWebHost(web_.host());
     }
@@ -72,8 +73,7 @@ private slots:
     void linkTextKeptExactly() {
         serveLink("http://ads.example/spring?id=7\r\n");
         runStartup();
-        QCOMPARE(StartupWindow::bannerAddress(),
-                 QStringLiteral("http://ads.example/spring?id=7\r\n"));
+        QCOMPARE(bannerAddress(), QStringLiteral("http://ads.example/spring?id=7\r\n"));
         QCOMPARE(loginOpened, 1);
         QVERIFY(web_.requestedPaths().contains(QStringLiteral("/ad/tessal/url.txt")));
     }
@@ -83,13 +83,13 @@ private slots:
         serveLink("<html><body>" + QByteArray(gbk.encode(QStringLiteral("无法找到该页"))) +
                   "</body></html>");
         runStartup();
-        QCOMPARE(StartupWindow::bannerAddress(), QStringLiteral("http://") + web_.host());
+        QCOMPARE(bannerAddress(), QStringLiteral("http://") + web_.host());
     }
 
     void missingLinkFileLeavesAddressEmpty() {
         QFile::remove(webRoot_.filePath(QStringLiteral("ad/tessal/url.txt")));
         runStartup(); // a 404 page without the marker is no address
-        QCOMPARE(StartupWindow::bannerAddress(), QString());
+        QCOMPARE(bannerAddress(), QString());
         QCOMPARE(loginOpened, 1);
     }
 
@@ -106,17 +106,17 @@ private slots:
         if (!listening)
             blackHole.close();
         useWebHost(QStringLiteral("127.0.0.1:%1").arg(port), 800);
-        StartupWindow::setBannerAddress(QStringLiteral("kept"));
+        setBannerAddress(QStringLiteral("kept"));
         QElapsedTimer clock;
         clock.start();
         WindowRegistry::get<StartupWindow>();
         QVERIFY2(clock.elapsed() < 500, "start-up waited for the network");
         QCOMPARE(loginOpened, 1);
         if (listening)
-            QVERIFY(StartupWindow::linkFetchPending());
-        QTRY_VERIFY_WITH_TIMEOUT(!StartupWindow::linkFetchPending(), 5000);
+            QVERIFY(bannerFetchPending());
+        QTRY_VERIFY_WITH_TIMEOUT(!bannerFetchPending(), 5000);
         QVERIFY2(clock.elapsed() < 5000, "the link fetch ignored its time-out");
-        QCOMPARE(StartupWindow::bannerAddress(), QStringLiteral("kept"));
+        QCOMPARE(bannerAddress(), QStringLiteral("kept"));
     }
 
     void cutOffLinkIsNoAddress_data() {
@@ -129,9 +129,9 @@ private slots:
         // The server's misbehaving path stands in front of the link file's path, which
         // then only rides along in the query: 200 bytes announced, 40 sent.
         useWebHost(web_.host() + QStringLiteral("/_/%1/200/40?link=").arg(misbehaviour), 800);
-        StartupWindow::setBannerAddress(QStringLiteral("kept"));
+        setBannerAddress(QStringLiteral("kept"));
         runStartup();
-        QCOMPARE(StartupWindow::bannerAddress(), QStringLiteral("kept"));
+        QCOMPARE(bannerAddress(), QStringLiteral("kept"));
         QCOMPARE(loginOpened, 1);
     }
 
@@ -167,7 +167,7 @@ private slots:
         auto& welcome = WindowRegistry::get<StartupWindow>();
         QCOMPARE(welcome.versionLabel->text(), QStringLiteral("2.0.74"));
         WindowRegistry::flushUnloaded();
-        QTRY_VERIFY(!StartupWindow::linkFetchPending());
+        QTRY_VERIFY(!bannerFetchPending());
     }
 };
 

@@ -96,7 +96,7 @@ ButtonLab::ButtonLab(QWidget* parent) : QWidget(parent), menu(new QMenu(this)) {
             QStringLiteral("Opens the menu %1").arg(QLatin1String(kAlignments[a])));
         b->model().setToolTipType(mx::ToolTipType::Balloon);
         b->model().setTooltipBackColor(0xE1FFFF);
-        b->SetPopupMenu(menu, a, 0, preferred);
+        b->setPopupMenu(menu, a, 0, preferred);
     }
     y += 2 * (kHeight + 6) + 8;
 
@@ -119,21 +119,27 @@ mxbutton* ButtonLab::addButton(QWidget* container, const QRect& geometry, const 
 
 void ButtonLab::watch(mxbutton* b) {
     auto name = [b] { return b->model().caption().remove(QLatin1Char('&')); };
-    connect(b, &mxbutton::Click, this,
-            [=] { log(name() + QStringLiteral(": Click, value %1").arg(b->model().value())); });
-    connect(b, &mxbutton::DblClick, this, [=] { log(name() + QStringLiteral(": DblClick")); });
-    connect(b, &mxbutton::MouseLeave, this, [=] { log(name() + QStringLiteral(": MouseLeave")); });
-    connect(b, &mxbutton::MouseDown, this, [=](qint16& button, qint16& shift, float& x, float& y) {
-        log(name() +
-            QStringLiteral(": MouseDown %1 %2 %3,%4").arg(button).arg(shift).arg(x).arg(y));
+    connect(b, &mxbutton::clicked, this, [=, this] {
+        log(name() + QStringLiteral(": Click, value %1").arg(b->model().value()));
     });
-    connect(b, &mxbutton::MouseUp, this, [=](qint16& button, qint16& shift, float& x, float& y) {
-        log(name() + QStringLiteral(": MouseUp %1 %2 %3,%4").arg(button).arg(shift).arg(x).arg(y));
-    });
-    connect(b, &mxbutton::KeyDown, this, [=](qint16& key, qint16& shift) {
+    connect(b, &mxbutton::doubleClicked, this,
+            [=, this] { log(name() + QStringLiteral(": DblClick")); });
+    connect(b, &mxbutton::mouseLeft, this,
+            [=, this] { log(name() + QStringLiteral(": MouseLeave")); });
+    connect(b, &mxbutton::mousePressed, this,
+            [=, this](qint16 button, qint16 shift, float x, float y) {
+                log(name() +
+                    QStringLiteral(": MouseDown %1 %2 %3,%4").arg(button).arg(shift).arg(x).arg(y));
+            });
+    connect(b, &mxbutton::mouseReleased, this,
+            [=, this](qint16 button, qint16 shift, float x, float y) {
+                log(name() +
+                    QStringLiteral(": MouseUp %1 %2 %3,%4").arg(button).arg(shift).arg(x).arg(y));
+            });
+    connect(b, &mxbutton::keyPressed, this, [=, this](qint16 key, qint16 shift) {
         log(name() + QStringLiteral(": KeyDown %1 %2").arg(key).arg(shift));
     });
-    connect(b, &mxbutton::KeyUp, this, [=](qint16 key, qint16 shift) {
+    connect(b, &mxbutton::keyReleased, this, [=, this](qint16 key, qint16 shift) {
         log(name() + QStringLiteral(": KeyUp %1 %2").arg(key).arg(shift));
     });
 }

@@ -40,18 +40,16 @@ void LoginWindow::onLoginClicked() {
         AccessMessages::emptyPassword();
         return;
     }
-    const KeyFiles::KeyDriveState drive = KeyFiles::findKeyDrive();
-    if (drive == KeyFiles::KeyDriveState::NoDrive) {
+    const KeyFiles::KeyDriveState drive = AccessMessages::checkKeyDrive([this] {
         // Stays disabled for the rest of this window's life: the user restarts the program.
         loginButton->setEnabled(false);
         AccessMessages::noKeyDrive();
+    });
+    if (drive == KeyFiles::KeyDriveState::NoDrive)
         return;
-    }
     loginButton->setEnabled(true);
-    if (drive == KeyFiles::KeyDriveState::NoPairFile) {
-        AccessMessages::notTheBoundDrive();
+    if (drive != KeyFiles::KeyDriveState::Ready)
         return;
-    }
 
     // Damaged or missing key files take the wrong-password path: no way in, window usable.
     if (KeyFiles::checkLogin(passwordEdit->text()) == KeyFiles::LoginCheck::Ok) {

@@ -61,16 +61,8 @@ void PasswordWindow::onSetClicked() {
         return;
     }
 
-    switch (KeyFiles::findKeyDrive()) {
-    case KeyFiles::KeyDriveState::NoDrive:
-        AccessMessages::noKeyDrive();
+    if (AccessMessages::checkKeyDrive() != KeyFiles::KeyDriveState::Ready)
         return;
-    case KeyFiles::KeyDriveState::NoPairFile:
-        AccessMessages::notTheBoundDrive();
-        return;
-    case KeyFiles::KeyDriveState::Ready:
-        break;
-    }
 
     switch (KeyFiles::setPassword(newPasswordEdit->text())) {
     case KeyFiles::PasswordChange::Done:

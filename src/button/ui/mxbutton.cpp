@@ -91,7 +91,7 @@ mxbutton::mxbutton(QWidget* parent) : QWidget(parent) {
     installWidgetStyleBevel();
     installButtonAccessibility();
     m_model.ambientFont = font();
-    m_model.onRedraw = [this] { Redraw(); };
+    m_model.onRedraw = [this] { redraw(); };
     m_model.onRebuildRegion = [this] { rebuildRegion(); };
     m_model.onNotice = [this](const QString& name) {
         if (name == QLatin1String("Caption"))
@@ -108,7 +108,7 @@ mxbutton::mxbutton(QWidget* parent) : QWidget(parent) {
 }
 
 mxbutton::~mxbutton() {
-    UnsetPopupMenu();
+    unsetPopupMenu();
     m_hooks.unwire();
     if (mouseGrabber() == this)
         releaseMouse();
@@ -150,7 +150,7 @@ QSize mxbutton::sizeFromExtent(const ButtonPropertyBag& bag) {
     return {int(std::lround(ex / kHimetricPerPixel)), int(std::lround(ey / kHimetricPerPixel))};
 }
 
-void mxbutton::Redraw() {
+void mxbutton::redraw() {
     m_model.width = width();
     m_model.height = height();
     m_redrawCache.redraw(m_model, m_surface);
@@ -182,37 +182,37 @@ void mxbutton::syncWindowState() {
 
 void mxbutton::setAmbientDisplayAsDefault(bool isDefault) {
     m_model.isDefault = isDefault;
-    Redraw();
+    redraw();
 }
 
 void mxbutton::ambientBackColorChanged() {
-    Redraw();
+    redraw();
 }
 
-void mxbutton::SetPopupMenu(QObject* Menu, qint32 Align, const QVariant& FLAGS,
-                            QObject* DefaultMenu) {
-    auto* menu = qobject_cast<QMenu*>(Menu);
-    if (!menu)
+void mxbutton::setPopupMenu(QObject* menu, qint32 alignment, const QVariant& flags,
+                            QObject* defaultItem) {
+    auto* popup = qobject_cast<QMenu*>(menu);
+    if (!popup)
         return;
-    m_model.popupMenu = menu;
-    m_model.popupAlign = Align;
-    m_model.popupFlags = FLAGS.toInt();
-    m_model.popupDefault = qobject_cast<QAction*>(DefaultMenu);
+    m_model.popupMenu = popup;
+    m_model.popupAlign = alignment;
+    m_model.popupFlags = flags.toInt();
+    m_model.popupDefault = qobject_cast<QAction*>(defaultItem);
     m_model.popupEnabled = true;
 }
 
-void mxbutton::UnsetPopupMenu() {
+void mxbutton::unsetPopupMenu() {
     m_model.popupMenu = nullptr;
     m_model.popupDefault = nullptr;
     m_model.popupEnabled = false;
     m_model.popupShown = false;
 }
 
-void mxbutton::OpenWebsite(const QString& sAddress) {
-    platform::openUrl(sAddress);
+void mxbutton::openWebsite(const QString& address) {
+    platform::openUrl(address);
 }
 
-void mxbutton::About() {
+void mxbutton::about() {
     platform::msgBox(QStringLiteral("MXButton v 1.02\nOwner-drawn push button with fourteen "
                                     "styles, pictures, check and option modes."),
                      QStringLiteral("About"), platform::MsgIcon::Information);
@@ -499,54 +499,54 @@ void mxbutton::createTooltip() {
 
 bool mxbutton::raiseClick() {
     QPointer<mxbutton> self(this);
-    emit Click();
+    emit clicked();
     return !self.isNull();
 }
 
 bool mxbutton::raiseDblClick() {
     QPointer<mxbutton> self(this);
-    emit DblClick();
+    emit doubleClicked();
     return !self.isNull();
 }
 
 bool mxbutton::raiseMouseEnter() {
     QPointer<mxbutton> self(this);
-    emit MouseEnter();
+    emit mouseEntered();
     return !self.isNull();
 }
 
 bool mxbutton::raiseMouseLeave() {
     QPointer<mxbutton> self(this);
-    emit MouseLeave();
+    emit mouseLeft();
     return !self.isNull();
 }
 
 bool mxbutton::raiseMouseDown(qint16 button, qint16 shift, float x, float y) {
     QPointer<mxbutton> self(this);
-    emit MouseDown(button, shift, x, y);
+    emit mousePressed(button, shift, x, y);
     return !self.isNull();
 }
 
 bool mxbutton::raiseMouseUp(qint16 button, qint16 shift, float x, float y) {
     QPointer<mxbutton> self(this);
-    emit MouseUp(button, shift, x, y);
+    emit mouseReleased(button, shift, x, y);
     return !self.isNull();
 }
 
 bool mxbutton::raiseKeyDown(qint16 keyCode, qint16 shift) {
     QPointer<mxbutton> self(this);
-    emit KeyDown(keyCode, shift);
+    emit keyPressed(keyCode, shift);
     return !self.isNull();
 }
 
 bool mxbutton::raiseKeyUp(qint16 keyCode, qint16 shift) {
     QPointer<mxbutton> self(this);
-    emit KeyUp(keyCode, shift);
+    emit keyReleased(keyCode, shift);
     return !self.isNull();
 }
 
 bool mxbutton::raiseKeyPress(qint16 keyAscii) {
     QPointer<mxbutton> self(this);
-    emit KeyPress(keyAscii);
+    emit characterTyped(keyAscii);
     return !self.isNull();
 }

@@ -39,7 +39,7 @@ public:
     static QSize sizeFromExtent(const ButtonPropertyBag& bag);
 
     // Full repaint of the current look into the surface, then onto the screen.
-    void Redraw();
+    void redraw();
 
     // Host ambient changes.
     void setAmbientDisplayAsDefault(bool isDefault);
@@ -60,26 +60,27 @@ public:
     QWidget* tooltipWindow() const;
 
     // Public methods of the control.
-    // Menu must be a QMenu (anything else is ignored); Align 0..7 places it; FLAGS is passed
-    // with it; DefaultMenu is the QAction shown as the menu's default item, or none.
-    void SetPopupMenu(QObject* Menu, qint32 Align, const QVariant& FLAGS = 0,
-                      QObject* DefaultMenu = nullptr);
-    void UnsetPopupMenu();
-    void OpenWebsite(const QString& sAddress);
-    void About();
-    WId hWnd() { return winId(); }
+    // menu must be a QMenu (anything else is ignored); alignment 0..7 places it; flags is
+    // passed with it; defaultItem is the QAction shown as the menu's default item, or none.
+    void setPopupMenu(QObject* menu, qint32 alignment, const QVariant& flags = 0,
+                      QObject* defaultItem = nullptr);
+    void unsetPopupMenu();
+    void openWebsite(const QString& address);
+    void about();
+    WId nativeWindowId() { return winId(); }
 
 signals:
-    void Click();
-    void DblClick();
-    void MouseEnter();
-    void MouseLeave();
-    void MouseMove(qint16& Button, qint16& Shift, float& X, float& Y); // declared, never raised
-    void MouseUp(qint16& Button, qint16& Shift, float& X, float& Y);
-    void MouseDown(qint16& Button, qint16& Shift, float& X, float& Y);
-    void KeyDown(qint16& KeyCode, qint16& Shift);
-    void KeyUp(qint16 KeyCode, qint16 Shift);
-    void KeyPress(qint16& KeyAscii);
+    void clicked();
+    void doubleClicked();
+    void mouseEntered();
+    void mouseLeft();
+    void mouseMoved(qint16 button, qint16 shift, float x, float y); // declared, never raised
+    void mousePressed(qint16 button, qint16 shift, float x, float y);
+    void mouseReleased(qint16 button, qint16 shift, float x, float y);
+    void keyPressed(qint16 keyCode, qint16 shift);
+    void keyReleased(qint16 keyCode, qint16 shift);
+    // A character typed on the focused button (its code).
+    void characterTyped(qint16 keyAscii);
     // A property changed (its name), for a designer marking the form as modified.
     void propertyChanged(const QString& name);
     // The popup menu is about to open at a top-left corner in global coordinates.

@@ -104,20 +104,15 @@ void ProtectionWindow::onSwitchClicked() {
 }
 
 void ProtectionWindow::switchOff() {
-    switch (KeyFiles::findKeyDrive()) {
-    case KeyFiles::KeyDriveState::NoDrive:
+    const auto tellNoDrive = [] {
         platform::msgBox(
             AccessMessages::coded(
                 QStringLiteral("未检测到可读入的USB设备，无法结束控制。请确认后重试！"),
                 QStringLiteral("QLM0*0002")),
             QStringLiteral("错误"), platform::MsgIcon::Exclamation);
+    };
+    if (AccessMessages::checkKeyDrive(tellNoDrive) != KeyFiles::KeyDriveState::Ready)
         return;
-    case KeyFiles::KeyDriveState::NoPairFile:
-        AccessMessages::notTheBoundDrive();
-        return;
-    case KeyFiles::KeyDriveState::Ready:
-        break;
-    }
 
     // From here a failing step is skipped and the other copy still tried. The engine may
     // look at either copy, so only both written is a success; a missing one is named.

@@ -14,5 +14,5 @@ BigButton* makeBigButton(const QString& name, QWidget* parent, int x, int y);
 // Calls `handler` on `receiver` for each click of the button.
 template <class Receiver, class Handler>
 void onBigButtonClick(BigButton* button, Receiver* receiver, Handler handler) {
-    QObject::connect(button, &mxbutton::Click, receiver, handler);
+    QObject::connect(button, &mxbutton::clicked, receiver, handler);
 }

@@ -9,8 +9,8 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/RegularFile.h"
 #include "platform/ui/UrlOpener.h"
+#include "shell/StartupLink.h"
 #include "shell/Twips.h"
-#include "shell/ui/StartupWindow.h"
 #include "shell/ui/WindowRegistry.h"
 
 #include <QMouseEvent>
@@ -69,12 +69,6 @@ void PageRequest::navigate(const QString& address) {
     platform::fetchTextInBackground(address, platform::config().networkTimeoutMs, this);
 }
 
-void BannerLabel::mouseReleaseEvent(QMouseEvent* event) {
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
 MainWindow::MainWindow()
     : clientArea(new ClientArea(this)), menuBar(new QMenuBar(this)),
       pageRequest(new PageRequest(this)), statusTimer(new QTimer(this)),
@@ -114,7 +108,7 @@ MainWindow::MainWindow()
     layout->addWidget(clientArea);
     clientArea->setFixedSize(twips(7260), twips(4035));
 
-    bannerLabel = new BannerLabel(clientArea);
+    bannerLabel = new ClickableLabel(clientArea);
     bannerLabel->setObjectName(QStringLiteral("Picture2"));
     bannerLabel->setAccessibleName(QStringLiteral("广告"));
     bannerLabel->setGeometry(8, 6, 468, 60);
@@ -157,7 +151,7 @@ MainWindow::MainWindow()
 
     connect(statusTimer, &QTimer::timeout, this, &MainWindow::onStatusTimer);
     connect(bannerTimer, &QTimer::timeout, this, &MainWindow::onBannerTimer);
-    connect(bannerLabel, &BannerLabel::clicked, this, &MainWindow::onBannerClicked);
+    connect(bannerLabel, &ClickableLabel::clicked, this, &MainWindow::onBannerClicked);
     onBigButtonClick(protectionButton, this, &MainWindow::onProtectionClicked);
     onBigButtonClick(keywordsButton, this, &MainWindow::onKeywordsClicked);
     onBigButtonClick(updateButton, this, &MainWindow::onUpdateClicked);
@@ -232,7 +226,7 @@ void MainWindow::onBannerTimer() {
 void MainWindow::onBannerClicked() {
     // The address came from the network: it goes to the browser as one argument, never
     // through a shell. Without an address there is nothing to open.
-    const QString address = StartupWindow::bannerAddress();
+    const QString address = bannerAddress();
     if (!address.isEmpty())
         platform::openUrl(address);
 }

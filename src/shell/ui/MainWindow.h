@@ -3,6 +3,7 @@
 #include "shell/Navigator.h"
 #include "shell/ui/AppWindow.h"
 #include "shell/ui/BigButton.h"
+#include "shell/ui/ClickableLabel.h"
 #include "shell/ui/Skin.h"
 
 #include <QAction>
@@ -22,18 +23,6 @@ public:
 
 private:
     QString m_address;
-};
-
-// The banner picture; a click on it is reported.
-class BannerLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 // The main window: the hub with its banner, three large buttons, two menus and a status line.
@@ -57,7 +46,7 @@ public:
     QAction* complaintAction;
     QAction* aboutAction;
 
-    BannerLabel* bannerLabel;
+    ClickableLabel* bannerLabel;
     BigButton* protectionButton;
     BigButton* keywordsButton;
     BigButton* updateButton;

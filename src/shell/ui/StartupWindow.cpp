@@ -17,16 +17,6 @@
 
 namespace {
 
-QString& adUrl() {
-    static QString address;
-    return address;
-}
-
-bool& linkFetchFlag() {
-    static bool pending = false;
-    return pending;
-}
-
 void deleteIfPresent(const QString& relativeName) {
     const QString path = platform::appPath(relativeName);
     if (platform::fileExists(path))
@@ -34,16 +24,6 @@ void deleteIfPresent(const QString& relativeName) {
 }
 
 } // namespace
-
-QString StartupWindow::bannerAddress() {
-    return adUrl();
-}
-void StartupWindow::setBannerAddress(const QString& address) {
-    adUrl() = address;
-}
-bool StartupWindow::linkFetchPending() {
-    return linkFetchFlag();
-}
 
 StartupWindow::StartupWindow()
     : versionLabel(new QLabel(this)),
@@ -70,7 +50,7 @@ void StartupWindow::onLoad() {
     // way in never waits for the network, and a banner click before then opens nothing.
     // The fetch itself begins at the event loop's first turn, once the login window is up:
     // the first transfer loads the HTTP library, which would otherwise slow the window's start.
-    linkFetchFlag() = true;
+    setBannerFetchPending(true);
     const QString webHost = platform::config().webHost;
     const int timeoutMs = platform::config().networkTimeoutMs;
     QTimer::singleShot(0, QCoreApplication::instance(), [webHost, timeoutMs] {
@@ -85,8 +65,8 @@ void StartupWindow::onLoad() {
                 answer.body = result.body;
                 const QString chosen = chooseAdLink(answer, webHost);
                 if (!chosen.isNull())
-                    adUrl() = chosen;
-                linkFetchFlag() = false;
+                    setBannerAddress(chosen);
+                setBannerFetchPending(false);
             });
     });
 

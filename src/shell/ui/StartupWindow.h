@@ -16,12 +16,6 @@ public:
 
     void onLoad() override;
 
-    // The banner's address; outlives the window and never reloads it.
-    static QString bannerAddress();
-    static void setBannerAddress(const QString& address); // tests start from a known value
-    // Whether the address is still being fetched (start-up does not wait for it).
-    static bool linkFetchPending();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 };

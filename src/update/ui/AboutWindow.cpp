@@ -11,21 +11,12 @@
 
 #include <algorithm>
 
-void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        event->accept();
-        emit clicked();
-        return;
-    }
-    QLabel::mouseReleaseEvent(event);
-}
-
 AboutWindow::AboutWindow()
     : versionLabel(new QLabel(this)),
       creditsLabel(new QLabel(QStringLiteral("引擎构架：Halv Engine\r\n引擎语言：CHS\r\n"
                                              "主界面UI：ACTSKIN 4.0"),
                               this)),
-      siteLink(new LinkLabel(this)), closeTimer(new QTimer(this)),
+      siteLink(new ClickableLabel(this)), closeTimer(new QTimer(this)),
       m_picture(QStringLiteral(":/artwork/about.png")) {
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(QStringLiteral("关于Orvalin"));
@@ -52,7 +43,7 @@ AboutWindow::AboutWindow()
     closeTimer->setInterval(closeAfterMs);
     closeTimer->setSingleShot(true);
     connect(closeTimer, &QTimer::timeout, this, &AboutWindow::onCloseTimer);
-    connect(siteLink, &LinkLabel::clicked, this, &AboutWindow::onSiteLinkClicked);
+    connect(siteLink, &ClickableLabel::clicked, this, &AboutWindow::onSiteLinkClicked);
 }
 
 void AboutWindow::onLoad() {

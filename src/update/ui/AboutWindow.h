@@ -1,22 +1,11 @@
 #pragma once
 
 #include "shell/ui/AppWindow.h"
+#include "shell/ui/ClickableLabel.h"
 
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
-
-// A label that reports clicks: the about window's web site link.
-class LinkLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
 
 // The program's version, what it is built on and the web site; goes back to the main window
 // after three seconds or at a click on its background.
@@ -29,7 +18,7 @@ public:
 
     QLabel* versionLabel;
     QLabel* creditsLabel;
-    LinkLabel* siteLink;
+    ClickableLabel* siteLink;
     QTimer* closeTimer;
 
     void onLoad() override;

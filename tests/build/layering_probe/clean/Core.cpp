@@ -1,0 +1,6 @@
+#include <QString>
+
+int probeValue()
+{
+    return QString().size();
+}

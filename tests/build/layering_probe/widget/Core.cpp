@@ -1,0 +1,7 @@
+#include <QtWidgets/QWidget>
+
+int probeValue()
+{
+    QWidget widget;
+    return widget.isVisible() ? 1 : 0;
+}
