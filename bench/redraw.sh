@@ -9,8 +9,9 @@
 # every redraw (as the first hover after any change), which draws the button in full.
 # Also the time from a mouse move onto the button to the repainted button (per transition,
 # target under 1 ms) and how many redraws moving within the button costs (target 0).
-# The last line is the uncached redraw against the push button, the figure that matters:
-#   ratio_uncached_vs_qpushbutton=M min=A max=B rounds=N
+# The last line is the uncached redraw against the push button in CPU time, the figure that
+# matters (wall time on a shared machine mostly measures who else ran meanwhile):
+#   ratio_uncached_cpu_vs_qpushbutton_cpu=M min=A max=B rounds=N
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -36,5 +37,5 @@ PY
 "$build/bench/bench_redraw" --rounds="$rounds" 2>/dev/null >"$out"
 grep -v '^round=' "$out"
 paired="/usr/bin/python3 $root/bench/paired.py"
-$paired --values --strip _us qpushbutton_cpu_us cached_cpu_us uncached_cpu_us <"$out"
 $paired --values --strip _us qpushbutton_us cached_us uncached_us <"$out"
+$paired --values --strip _us qpushbutton_cpu_us cached_cpu_us uncached_cpu_us <"$out"

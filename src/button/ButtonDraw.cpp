@@ -47,6 +47,10 @@ void fillSpan(QImage& surface, int left, int top, int right, int bottom, QRgb va
     bottom = std::min(bottom, surface.height());
     if (right <= left || bottom <= top)
         return;
+    if (left == 0 && top == 0 && right == surface.width() && bottom == surface.height()) {
+        surface.fill(value); // the whole surface: Qt's fill is wider still
+        return;
+    }
     qsizetype stride = 0;
     QRgb* row = pixels(surface, stride) + top * stride;
     for (int y = top; y < bottom; ++y, row += stride)
