@@ -5,11 +5,14 @@
 # once each, in the opposite order every other round, and gives its own ratios; the median of
 # the per-round ratios is printed with the lowest and highest.
 # The same work and durability for all: each writes a new file (the previous copy is removed
-# first, untimed), and each is timed until its copy is on disk: the downloader syncs its file
+# first, untimed), and each is timed until its copy is synced: the downloader syncs its file
 # before it returns, and curl's time is its transfer time plus the sync of its file and folder
 # afterwards. Neither time includes starting a process or loading libcurl.
-# Last line: the update window's downloader against curl, the figure that matters:
-#   ratio_window_vs_curl=M min=A max=B rounds=N
+# The rounds run twice: on disk (next to the benchmark's files), where the downloader's write-back
+# during the transfer makes its sync short and curl's sync writes the whole file; then in memory
+# (/dev/shm), where a sync costs nothing and only the transfer and the writing are compared.
+# Last line: the update window's downloader against curl in memory, the figure that matters:
+#   ratio_window_vs_curl_in_memory=M min=A max=B rounds=N
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -23,11 +26,12 @@ work=$(mktemp -d)
 server_pid=
 cleanup() {
     [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
-    rm -rf "$work"
+    rm -rf "$work" "$memory"
 }
 trap cleanup EXIT
 
 mkdir -p "$work/root" "$work/out"
+memory=$(mktemp -d /dev/shm/orvalin-download.XXXXXX)
 head -c $((size_mib * 1024 * 1024)) /dev/urandom >"$work/root/big.bin"
 /usr/bin/python3 "$root/tests/support/http_server.py" --root "$work/root" >"$work/port" &
 server_pid=$!
@@ -39,10 +43,10 @@ port=$(head -n1 "$work/port")
 url="http://127.0.0.1:$port/big.bin"
 
 bench="$build/bench/bench_download"
-# Seconds of one download by MODE (curl, none, window) into a new file; a failure ends the
-# benchmark.
+# Seconds of one download by MODE (curl, none, window) into a new file in folder $2; a failure
+# ends the benchmark.
 timed() {
-    local out="$work/out/$1.bin" t
+    local out="$2/$1.bin" t
     rm -f "$out"
     if [ "$1" = curl ]; then
         t=$(curl -s --noproxy '*' -o "$out" -w '%{time_total}\n' "$url")
@@ -62,13 +66,24 @@ PY
 }
 rate() { awk -v s="$1" -v m="$size_mib" 'BEGIN{printf "%.2f", m/s}'; }
 
-for round in $(seq "$repeats"); do
-    if ((round % 2)); then modes=(curl none window); else modes=(window none curl); fi
-    line="round=$round"
-    for mode in "${modes[@]}"; do line+=" $mode=$(rate "$(timed "$mode")")"; done
-    echo "$line" | tee -a "$work/rounds"
-done
+# Rounds of all three into folder $1, one line each.
+rounds() {
+    for round in $(seq "$repeats"); do
+        if ((round % 2)); then modes=(curl none window); else modes=(window none curl); fi
+        line="round=$round"
+        for mode in "${modes[@]}"; do line+=" $mode=$(rate "$(timed "$mode" "$1")")"; done
+        echo "$line"
+        rm -f "$1"/*.bin
+    done
+}
 
-echo "file: ${size_mib} MiB over loopback, $repeats rounds; MiB/s, medians"
 paired="/usr/bin/python3 $root/bench/paired.py"
-$paired --values curl none window <"$work/rounds" | sed '/^ratio/!s/=/_mib_s=/'
+echo "file: ${size_mib} MiB over loopback, $repeats rounds; MiB/s, medians"
+echo "on disk:"
+rounds "$work/out" | tee "$work/disk"
+$paired --values curl none window <"$work/disk" | sed -e '/^ratio/!s/=/_mib_s_on_disk=/' \
+    -e '/^ratio/s/_vs_curl=/_vs_curl_on_disk=/'
+echo "in memory:"
+rounds "$memory" | tee "$work/memory"
+$paired --values curl none window <"$work/memory" | sed -e '/^ratio/!s/=/_mib_s_in_memory=/' \
+    -e '/^ratio/s/_vs_curl=/_vs_curl_in_memory=/'
