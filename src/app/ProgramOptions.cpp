@@ -20,10 +20,14 @@ ProgramOptions::ProgramOptions()
       m_screenshot(QStringLiteral("screenshot"),
                    QStringLiteral("Save a picture of the first window and exit."),
                    QStringLiteral("FILE")) {
-    m_parser.setApplicationDescription(QStringLiteral(
-        "Orvalin web content filter: front-end.\n"
-        "The application folder holds orvalin.ini, the skin, the pictures and the key files;\n"
-        "orvalin-keytool --help explains how to create the key files."));
+    m_parser.setApplicationDescription(
+        QStringLiteral(
+            "Orvalin web content filter: front-end.\n"
+            "The application folder holds the skin, the pictures, the key files and the lists\n"
+            "and history the program keeps; orvalin-keytool --help explains how to create the\n"
+            "key files. The settings are read from %1 when installed, from\n"
+            "orvalin.ini in the application folder otherwise (DIR/orvalin.ini with --app-dir).")
+            .arg(platform::installedConfigFile()));
     m_parser.addOptions({m_help, m_version, m_appDir, m_screenshot});
 }
 

@@ -9,6 +9,7 @@
 #include "platform/BackgroundFetch.h"
 #include "platform/Config.h"
 #include "platform/DriveTable.h"
+#include "platform/Environment.h"
 #include "platform/InstallLayout.h"
 #include "platform/ui/DialogMessageBoxes.h"
 #include "protect/ComponentRepair.h"
@@ -75,7 +76,7 @@ void wireNavigation() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // The program started again to run one network fetch of its own (see setFetchHelper()).
+    // The program started again to run one network fetch of its own (Environment::fetchHelper).
     if (const std::optional<int> fetched = platform::answerFetchHelper(argc, argv))
         return *fetched;
     ProgramOptions options;
@@ -91,15 +92,15 @@ int main(int argc, char** argv) {
     display.release();
     QApplication::setApplicationName(QStringLiteral("Orvalin"));
     QApplication::setQuitOnLastWindowClosed(false);
-    platform::useDialogMessageBoxes();
-    platform::setFetchHelper(QCoreApplication::applicationFilePath());
+    platform::environment().dialogBoxes = platform::dialogMessageBoxes();
     options.process(app);
 
-    if (const std::optional<QString> dir = options.appDir())
-        platform::setAppDir(*dir);
+    platform::Environment environment =
+        platform::systemEnvironment(options.appDir().value_or(QString()));
+    environment.dialogBoxes = platform::dialogMessageBoxes();
+    environment.fetchHelper = QCoreApplication::applicationFilePath();
+    platform::installEnvironment(std::move(environment));
     platform::shareNewFilesWithFolderGroup(platform::appDir());
-    platform::setConfig(platform::loadConfig(platform::appPath(QStringLiteral("\\orvalin.ini"))));
-    platform::setDriveTable(platform::systemDriveTable(platform::config().drives));
     applyProgramFont(app);
 
     wireNavigation();

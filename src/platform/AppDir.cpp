@@ -1,5 +1,6 @@
 #include "platform/AppDir.h"
 
+#include "platform/Environment.h"
 #include "platform/InstallLayout.h"
 
 #include <QCoreApplication>
@@ -7,23 +8,22 @@
 
 namespace platform {
 
-namespace {
-QString& overrideDir() {
-    static QString dir;
-    return dir;
-}
-} // namespace
-
 QString appDir() {
-    if (!overrideDir().isEmpty())
-        return overrideDir();
+    if (const QString& chosen = environment().appDir; !chosen.isEmpty())
+        return chosen;
     if (QCoreApplication::instance())
         return defaultAppDir(QCoreApplication::applicationDirPath());
     return QDir::currentPath();
 }
 
 void setAppDir(const QString& dir) {
-    overrideDir() = dir.isEmpty() ? QString() : QDir::cleanPath(QDir(dir).absolutePath());
+    environment().appDir = dir.isEmpty() ? QString() : QDir::cleanPath(QDir(dir).absolutePath());
+}
+
+QString configFile() {
+    if (environment().appDir.isEmpty() && QCoreApplication::instance())
+        return defaultConfigFile(QCoreApplication::applicationDirPath());
+    return appPath(QStringLiteral("\\orvalin.ini"));
 }
 
 QString joinNative(const QString& root, const QString& relativeName) {

@@ -10,6 +10,10 @@ namespace platform {
 QString appDir();
 void setAppDir(const QString& dir);
 
+// The settings file: "orvalin.ini" in an application folder that was set (`--app-dir`, a
+// test), otherwise the default of the executable (the one under /etc when installed).
+QString configFile();
+
 // Turns a relative name as the program writes it ("\imgs\ad.gif") into a path under the
 // application folder ("<appDir>/imgs/ad.gif").
 QString appPath(const QString& relativeName);

@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,6 +201,23 @@ Result AtomicFileWriter::commit() {
     m_buffer.reset();
     syncFolderOf(m_path);
     return Result::success();
+}
+
+Result AtomicFileWriter::inspect(const std::function<Result(QByteArrayView content)>& check) {
+    if (m_fd < 0)
+        return Result::failure(QStringLiteral("%1 is not open for writing").arg(m_path));
+    if (Result flushed = flushBuffer(); !flushed)
+        return flushed;
+    if (m_written == 0)
+        return check(QByteArrayView());
+    // Mapped rather than read: a large download is checked without a second copy in memory.
+    void* map = ::mmap(nullptr, size_t(m_written), PROT_READ, MAP_PRIVATE, m_fd, 0);
+    if (map == MAP_FAILED)
+        return Result::failure(
+            QStringLiteral("cannot read back %1: %2").arg(m_path, systemError()));
+    Result verdict = check(QByteArrayView(static_cast<const char*>(map), qsizetype(m_written)));
+    ::munmap(map, size_t(m_written));
+    return verdict;
 }
 
 Result AtomicFileWriter::failAndDiscard(const QString& why) {

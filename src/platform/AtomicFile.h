@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include "platform/Result.h"
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -38,6 +40,11 @@ public:
     Result write(const char* data, qsizetype size);
     Result commit();
     void discard(); // drops the temporary; the target stays as it was
+
+    // Hands everything written so far, read back from the temporary, to `check` before a
+    // commit (a signature check of a download) and returns its verdict; the temporary stays
+    // as it is either way.
+    Result inspect(const std::function<Result(QByteArrayView content)>& check);
 
 private:
     Result flushBuffer();

@@ -1,5 +1,7 @@
 #include "platform/BackgroundFetch.h"
 
+#include "platform/Environment.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QProcess>
@@ -19,11 +21,6 @@ constexpr char kHelperOption[] = "--fetch-text";
 constexpr char kAnswerTag[] = "fetch-answer";
 // A helper still running this long after its own time-out is stuck: it is ended.
 constexpr int kHelperGraceMs = 5000;
-
-QString& helperProgram() {
-    static QString program;
-    return program;
-}
 
 // Hands the answer to `done` on the receiver's thread, later, unless the receiver is gone.
 void deliver(const QPointer<QObject>& target,
@@ -100,17 +97,14 @@ void fetchInChild(const QString& program, const QString& url, int timeoutMs,
 
 } // namespace
 
-void setFetchHelper(const QString& program) {
-    helperProgram() = program;
-}
-
 void fetchTextInBackground(const QString& url, int timeoutMs, QObject* receiver,
                            std::function<void(const HttpTextResult&)> done) {
     const QPointer<QObject> target(receiver);
-    if (helperProgram().isEmpty())
+    const QString helper = environment().fetchHelper;
+    if (helper.isEmpty())
         fetchOnThread(url, timeoutMs, target, std::move(done));
     else
-        fetchInChild(helperProgram(), url, timeoutMs, target, std::move(done));
+        fetchInChild(helper, url, timeoutMs, target, std::move(done));
 }
 
 std::optional<int> answerFetchHelper(int argc, char** argv) {

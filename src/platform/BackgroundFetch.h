@@ -13,19 +13,15 @@ namespace platform {
 // (when given) runs on `receiver`'s thread with the answer, unless `receiver` is gone by then.
 // Call it from a thread with an event loop.
 //
-// With a fetch helper set (setFetchHelper), the fetch runs in a child process; otherwise on a
-// thread of this process. A fetch still under way when the application quits is ended (a
-// child) or waited for (a thread; its time-out bounds the wait), so a transfer never outlives
-// the libraries it runs on.
+// With a fetch helper in the environment (Environment::fetchHelper), the fetch runs in a child
+// process, that program started with the arguments answerFetchHelper() takes; it fetches and
+// writes the answer to its standard output. The HTTP and TLS libraries then load into a process
+// that ends with the fetch instead of staying in this one for good (about 8 MiB of a small
+// window program's memory). Without one, the fetch runs on a thread of this process. A fetch still
+// under way when the application quits is ended (a child) or waited for (a thread; its time-out
+// bounds the wait), so a transfer never outlives the libraries it runs on.
 void fetchTextInBackground(const QString& url, int timeoutMs, QObject* receiver,
                            std::function<void(const HttpTextResult&)> done = {});
-
-// The program that runs fetches for fetchTextInBackground: started with the arguments that
-// answerFetchHelper() takes, it fetches and writes the answer to its standard output. The
-// HTTP and TLS libraries then load into a process that ends with the fetch, instead of staying
-// in this one for good (about 8 MiB of a small window program's memory). Empty: fetches run on
-// a thread of this process.
-void setFetchHelper(const QString& program);
 
 // The helper's side, for the top of a program's main(): when the arguments are
 // "PROGRAM --fetch-text URL TIMEOUT_MS", does the fetch, writes the answer to standard output

@@ -1,5 +1,6 @@
 #include "platform/Config.h"
 
+#include "platform/Environment.h"
 #include "platform/RegularFile.h"
 
 #include <QFileInfo>
@@ -12,13 +13,13 @@ namespace platform {
 
 namespace {
 
-Config& current() {
-    static Config config;
-    return config;
-}
+const QString kHttps = QStringLiteral("https://");
 
-// A host is name[:port]; anything else (spaces, a path, a scheme) is a hand-editing mistake.
-bool isValidHost(const QString& host) {
+// A host is name[:port], optionally after "https://"; anything else (spaces, a path, another
+// scheme) is a hand-editing mistake.
+bool isValidHost(QString host) {
+    if (host.startsWith(kHttps, Qt::CaseInsensitive))
+        host.remove(0, kHttps.size());
     if (host.isEmpty())
         return false;
     for (QChar c : host) {
@@ -34,9 +35,12 @@ bool isValidHost(const QString& host) {
 }
 
 void readHost(QSettings& ini, const char* key, QString& target) {
-    const QString value = ini.value(QLatin1String(key)).toString().trimmed();
-    if (isValidHost(value))
-        target = value;
+    QString value = ini.value(QLatin1String(key)).toString().trimmed();
+    if (!isValidHost(value))
+        return;
+    if (value.startsWith(kHttps, Qt::CaseInsensitive))
+        value.replace(0, kHttps.size(), kHttps); // one spelling for hostUrl to recognise
+    target = value;
 }
 
 void readInt(QSettings& ini, const char* key, int& target, int min, int max) {
@@ -71,6 +75,7 @@ Config loadConfig(const QString& iniPath) {
     readHost(ini, "update", config.updateHost);
     readHost(ini, "download", config.downloadHost);
     readHost(ini, "repair", config.repairHost);
+    readText(ini, "cafile", config.hostsCaFile);
     ini.endGroup();
 
     ini.beginGroup(QStringLiteral("mail"));
@@ -92,19 +97,23 @@ Config loadConfig(const QString& iniPath) {
     ini.endGroup();
 
     readText(ini, "registry/root", config.registryRoot);
+    readText(ini, "update/publickey", config.updatePublicKey);
+    config.updatePublicKey = config.updatePublicKey.trimmed();
     readInt(ini, "network/timeout_ms", config.networkTimeoutMs, 100, 600000);
     return config;
 }
 
 const Config& config() {
-    return current();
+    return environment().config;
 }
 
 void setConfig(const Config& config) {
-    current() = config;
+    environment().config = config;
 }
 
 QString hostUrl(const QString& host, const QString& path) {
+    if (host.startsWith(kHttps))
+        return host + path;
     return QStringLiteral("http://") + host + path;
 }
 

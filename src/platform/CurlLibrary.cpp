@@ -1,6 +1,6 @@
 #include "platform/CurlLibrary.h"
 
-#include <dlfcn.h>
+#include "platform/RuntimeLibrary.h"
 
 namespace platform {
 
@@ -9,52 +9,37 @@ namespace {
 // The soname every libcurl since 7.16 carries; the package depends on the matching libcurl4.
 constexpr const char* kSoname = "libcurl.so.4";
 
-struct Opened {
-    CurlLibrary library{};
-    QString error;
-    bool ok = false;
-};
-
-template <typename Function>
-bool resolve(void* handle, const char* name, Function& function, QString& error) {
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    if (!function)
-        error = QStringLiteral("%1 lacks %2 (libcurl 7.83 or later is needed)")
-                    .arg(QLatin1String(kSoname), QLatin1String(name));
-    return function != nullptr;
-}
+using Opened = RuntimeLibrary<CurlLibrary>;
 
 Opened open() {
     Opened opened;
     // Never closed: libcurl and its TLS library keep global state until the program ends.
-    void* handle = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        opened.error = QStringLiteral("cannot load %1: %2")
-                           .arg(QLatin1String(kSoname), QString::fromLocal8Bit(dlerror()));
+    void* handle = opened.open(kSoname);
+    if (!handle)
         return opened;
-    }
-    CurlLibrary& c = opened.library;
+    CurlLibrary& c = opened.table;
     decltype(&::curl_global_init) globalInit = nullptr;
-    QString& e = opened.error;
-    const bool complete = resolve(handle, "curl_global_init", globalInit, e) &&
-                          resolve(handle, "curl_easy_init", c.easy_init, e) &&
-                          resolve(handle, "curl_easy_setopt", c.easy_setopt, e) &&
-                          resolve(handle, "curl_easy_perform", c.easy_perform, e) &&
-                          resolve(handle, "curl_easy_getinfo", c.easy_getinfo, e) &&
-                          resolve(handle, "curl_easy_header", c.easy_header, e) &&
-                          resolve(handle, "curl_easy_pause", c.easy_pause, e) &&
-                          resolve(handle, "curl_easy_reset", c.easy_reset, e) &&
-                          resolve(handle, "curl_easy_cleanup", c.easy_cleanup, e) &&
-                          resolve(handle, "curl_easy_strerror", c.easy_strerror, e) &&
-                          resolve(handle, "curl_multi_init", c.multi_init, e) &&
-                          resolve(handle, "curl_multi_add_handle", c.multi_add_handle, e) &&
-                          resolve(handle, "curl_multi_remove_handle", c.multi_remove_handle, e) &&
-                          resolve(handle, "curl_multi_perform", c.multi_perform, e) &&
-                          resolve(handle, "curl_multi_poll", c.multi_poll, e) &&
-                          resolve(handle, "curl_multi_info_read", c.multi_info_read, e) &&
-                          resolve(handle, "curl_multi_cleanup", c.multi_cleanup, e) &&
-                          resolve(handle, "curl_slist_append", c.slist_append, e) &&
-                          resolve(handle, "curl_slist_free_all", c.slist_free_all, e);
+    const QString hint = QStringLiteral(" (libcurl 7.83 or later is needed)");
+    auto resolve = [&](const char* name, auto& function) {
+        return opened.resolve(handle, kSoname, name, function, hint);
+    };
+    const bool complete =
+        resolve("curl_global_init", globalInit) && resolve("curl_easy_init", c.easy_init) &&
+        resolve("curl_easy_setopt", c.easy_setopt) &&
+        resolve("curl_easy_perform", c.easy_perform) &&
+        resolve("curl_easy_getinfo", c.easy_getinfo) &&
+        resolve("curl_easy_header", c.easy_header) && resolve("curl_easy_pause", c.easy_pause) &&
+        resolve("curl_easy_reset", c.easy_reset) && resolve("curl_easy_cleanup", c.easy_cleanup) &&
+        resolve("curl_easy_strerror", c.easy_strerror) &&
+        resolve("curl_multi_init", c.multi_init) &&
+        resolve("curl_multi_add_handle", c.multi_add_handle) &&
+        resolve("curl_multi_remove_handle", c.multi_remove_handle) &&
+        resolve("curl_multi_perform", c.multi_perform) &&
+        resolve("curl_multi_poll", c.multi_poll) &&
+        resolve("curl_multi_info_read", c.multi_info_read) &&
+        resolve("curl_multi_cleanup", c.multi_cleanup) &&
+        resolve("curl_slist_append", c.slist_append) &&
+        resolve("curl_slist_free_all", c.slist_free_all);
     if (!complete)
         return opened;
     if (const CURLcode code = globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
@@ -71,9 +56,7 @@ Opened open() {
 
 const CurlLibrary* curlLibrary(QString* error) {
     static const Opened opened = open(); // once, whichever thread asks first
-    if (!opened.ok && error)
-        *error = opened.error;
-    return opened.ok ? &opened.library : nullptr;
+    return opened.get(error);
 }
 
 } // namespace platform

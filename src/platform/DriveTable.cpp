@@ -1,5 +1,7 @@
 #include "platform/DriveTable.h"
 
+#include "platform/Environment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -201,8 +203,7 @@ QList<Drive> DriveTable::drives() const {
 }
 
 DriveTable& driveTable() {
-    static DriveTable table;
-    return table;
+    return environment().drives;
 }
 
 void setDriveTable(const DriveTable& table) {

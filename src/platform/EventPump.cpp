@@ -1,5 +1,7 @@
 #include "platform/EventPump.h"
 
+#include "platform/Environment.h"
+
 #include <QCoreApplication>
 
 #include <time.h>
@@ -7,11 +9,6 @@
 namespace platform {
 
 namespace {
-
-std::function<void()>& current() {
-    static std::function<void()> pump;
-    return pump;
-}
 
 // Running the Qt event loop costs microseconds even when nothing is pending; a download
 // yields after every 512 bytes, hundreds of thousands of times for a large file. Running it
@@ -37,14 +34,14 @@ void qtPump() {
 } // namespace
 
 void pumpEvents() {
-    if (current())
-        current()();
+    if (const auto& pump = environment().eventPump)
+        pump();
     else
         qtPump();
 }
 
 void setEventPump(std::function<void()> pump) {
-    current() = std::move(pump);
+    environment().eventPump = std::move(pump);
 }
 
 } // namespace platform

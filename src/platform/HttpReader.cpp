@@ -1,9 +1,11 @@
 #include "platform/HttpReader.h"
 
+#include "platform/Config.h"
 #include "platform/CurlLibrary.h"
 
 #include <QByteArrayList>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <cstring>
@@ -50,6 +52,7 @@ struct HttpReader::Impl {
     const CurlLibrary* lib = curlLibrary(&loadError);
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
+    curl_slist* requestHeaders = nullptr;
     char curlError[CURL_ERROR_SIZE] = {};
 
     bool attached = false; // easy handle is in the multi handle
@@ -75,6 +78,8 @@ struct HttpReader::Impl {
             lib->easy_cleanup(easy);
         if (multi)
             lib->multi_cleanup(multi);
+        if (requestHeaders)
+            lib->slist_free_all(requestHeaders);
     }
 
     void detach() {
@@ -255,9 +260,20 @@ struct HttpReader::Impl {
     bool configure(const QByteArray& url) {
         lib->easy_reset(easy);
         auto ok = [](CURLcode code) { return code == CURLE_OK; };
-        return ok(lib->easy_setopt(easy, CURLOPT_URL, url.constData())) &&
+        // The body is taken as the file itself: no compressed form is asked for (without the
+        // header any coding would be acceptable).
+        if (!requestHeaders)
+            requestHeaders = lib->slist_append(nullptr, "Accept-Encoding: identity");
+        // What began over TLS never continues in the clear, not even through a redirect.
+        const bool secure = url.startsWith("https://");
+        const QByteArray caFile = QFile::encodeName(config().hostsCaFile);
+        return requestHeaders && ok(lib->easy_setopt(easy, CURLOPT_URL, url.constData())) &&
                ok(lib->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https")) &&
-               ok(lib->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https")) &&
+               ok(lib->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR,
+                                   secure ? "https" : "http,https")) &&
+               ok(lib->easy_setopt(easy, CURLOPT_HTTPHEADER, requestHeaders)) &&
+               (caFile.isEmpty() ||
+                ok(lib->easy_setopt(easy, CURLOPT_CAINFO, caFile.constData()))) &&
                ok(lib->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L)) &&
                // A proxy's own reply to a tunnel request is not the server's answer.
                ok(lib->easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L)) &&

@@ -18,6 +18,11 @@ namespace platform {
 // the stall time fails, however steadily its few bytes come. The proxy comes from the
 // environment (http_proxy, no_proxy...), as any command-line client does.
 //
+// An https address has its server's certificate checked (against the [hosts] cafile when one
+// is configured, else the system's authorities); a certificate that fails is a failed open(),
+// and a redirect from https never leads to plain http. The request asks for the body without
+// any content coding.
+//
 // Status and length are those libcurl framed the response with; a Content-Length that is
 // present but not one plain decimal number makes open() fail, as the body's end could not
 // be told.

@@ -12,6 +12,10 @@ QString installedAppDir() {
     return QStringLiteral(ORVALIN_INSTALLED_APP_DIR);
 }
 
+QString installedConfigFile() {
+    return QStringLiteral(ORVALIN_INSTALLED_CONFIG_FILE);
+}
+
 QString installedDataDir(const QString& binaryDir) {
     return QDir::cleanPath(binaryDir + QLatin1Char('/') +
                            QStringLiteral(ORVALIN_DATA_DIR_FROM_BINARIES));
@@ -23,6 +27,11 @@ bool runsInstalled(const QString& binaryDir) {
 
 QString defaultAppDir(const QString& binaryDir) {
     return runsInstalled(binaryDir) ? installedAppDir() : binaryDir;
+}
+
+QString defaultConfigFile(const QString& binaryDir) {
+    return runsInstalled(binaryDir) ? installedConfigFile()
+                                    : QDir(binaryDir).filePath(QStringLiteral("orvalin.ini"));
 }
 
 void shareNewFilesWithFolderGroup(const QString& folder) {

@@ -1,20 +1,12 @@
 #include "platform/MessageBox.h"
 
+#include "platform/Environment.h"
+
 #include <cstdio>
 
 namespace platform {
 
 namespace {
-
-MessageBoxPresenter*& overridePresenter() {
-    static MessageBoxPresenter* presenter = nullptr;
-    return presenter;
-}
-
-MessageBoxPresenter*& defaultPresenter() {
-    static MessageBoxPresenter* presenter = nullptr;
-    return presenter;
-}
 
 // With nobody to show it (a tool without windows), the box goes to the error stream and
 // the safest answer is taken: a question is answered "no", a choice "cancel".
@@ -36,19 +28,15 @@ MsgResult printed(const MsgBoxRequest& request) {
 
 MsgResult msgBox(const QString& text, const QString& title, MsgIcon icon, MsgButtons buttons) {
     const MsgBoxRequest request{text, title, icon, buttons};
-    if (MessageBoxPresenter* presenter = overridePresenter())
+    if (MessageBoxPresenter* presenter = environment().messageBoxes)
         return presenter->show(request);
-    if (MessageBoxPresenter* presenter = defaultPresenter())
+    if (MessageBoxPresenter* presenter = environment().dialogBoxes)
         return presenter->show(request);
     return printed(request);
 }
 
 void setMessageBoxPresenter(MessageBoxPresenter* presenter) {
-    overridePresenter() = presenter;
-}
-
-void setDefaultMessageBoxPresenter(MessageBoxPresenter* presenter) {
-    defaultPresenter() = presenter;
+    environment().messageBoxes = presenter;
 }
 
 } // namespace platform

@@ -27,11 +27,8 @@ public:
 MsgResult msgBox(const QString& text, const QString& title, MsgIcon icon,
                  MsgButtons buttons = MsgButtons::Ok);
 
-// A presenter that takes every box in place of the default one (tests record with it);
-// nullptr restores the default.
+// A presenter that takes every box in place of the environment's dialogs (tests record with
+// it); nullptr gives the boxes back to the dialogs.
 void setMessageBoxPresenter(MessageBoxPresenter* presenter);
-// What shows boxes when no override is installed: real dialogs in the program (see
-// platform/ui/DialogMessageBoxes.h).
-void setDefaultMessageBoxPresenter(MessageBoxPresenter* presenter);
 
 } // namespace platform

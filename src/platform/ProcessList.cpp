@@ -1,5 +1,7 @@
 #include "platform/ProcessList.h"
 
+#include "platform/Environment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,11 +11,6 @@ namespace platform {
 namespace {
 
 constexpr int kCommLength = 15;
-
-QString& procRootOverride() {
-    static QString root;
-    return root;
-}
 
 QByteArray readSmallFile(const QString& path) {
     QFile file(path);
@@ -49,11 +46,11 @@ QString baseNameOfCommand(const QString& path) {
 }
 
 void setProcRoot(const QString& root) {
-    procRootOverride() = root;
+    environment().procRoot = root;
 }
 
 QString procRoot() {
-    return procRootOverride().isEmpty() ? QStringLiteral("/proc") : procRootOverride();
+    return environment().procRoot.isEmpty() ? QStringLiteral("/proc") : environment().procRoot;
 }
 
 std::optional<bool> anyProcess(const QString& root,

@@ -6,11 +6,13 @@
 #include "platform/KeyStore.h"
 #include "update/Downloader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMimeDatabase>
 
+#include <cstdio>
 #include <sys/stat.h>
 
 namespace ComponentRepair {
@@ -78,6 +80,7 @@ void run(const RepairUi& ui) {
     const platform::Config& config = platform::config();
     Downloader downloader;
     QStringList notRepaired;
+    QStringList unverified; // file names whose signature failed, among the not repaired
 
     for (const Component& component : components()) {
         setTitle(kProductName + component.progressText);
@@ -89,16 +92,30 @@ void run(const RepairUi& ui) {
         const QString host = component.host == Host::Repair ? config.repairHost : config.webHost;
         const QString url = platform::hostUrl(host, component.downloadPath);
         const mode_t mode = modeAfterRepair(path);
-        if (downloader.download(url, path, kDownloadTimeOut) == 0 ||
-            ::chmod(QFile::encodeName(path).constData(), mode) != 0)
+        // A component whose signature fails is one that could not be fetched: the file in
+        // place stays as it was.
+        if (downloader.download(url, path, kDownloadTimeOut, Downloader::programRequirements()) ==
+                0 ||
+            ::chmod(QFile::encodeName(path).constData(), mode) != 0) {
             notRepaired << component.displayName;
+            if (downloader.lastOutcome() == Downloader::Outcome::Unverified) {
+                unverified << component.fileName.mid(1); // without the leading backslash
+                std::fprintf(stderr, "orvalin: %s not put in place: %s\n", qPrintable(url),
+                             qPrintable(downloader.lastError()));
+            }
+        }
     }
 
     setTitle(kProductName + kHijackProgressText);
     const QStringList hijacksLeft = removeHijacks();
 
+    QString body = bodyFor(notRepaired, hijacksLeft);
+    if (!unverified.isEmpty())
+        body.prepend(
+            QCoreApplication::translate("ComponentRepair", "以下文件的签名无法验证，未被替换：%1。")
+                .arg(unverified.join(QStringLiteral("、"))));
     if (ui.showPopup)
-        ui.showPopup(kDoneTitle, kDoneHeadline, bodyFor(notRepaired, hijacksLeft));
+        ui.showPopup(kDoneTitle, kDoneHeadline, body);
     setTitle(kProductName);
 }
 

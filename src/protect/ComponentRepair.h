@@ -9,7 +9,9 @@
 // Repair of the filter's three programs in the application folder: any that is missing
 // (or hidden) or has another size than expected is downloaded again (keeping the permission
 // bits of the file it replaces; a new one is executable by its owner), then the registry
-// entries that hijack their start are removed and the user is told what was repaired.
+// entries that hijack their start are removed and the user is told what was repaired. With a
+// configured key, a fetched program replaces nothing unless its signature is valid
+// (Downloader::programRequirements); the popup names the files whose signature failed.
 namespace ComponentRepair {
 
 // What the repair shows while it runs: the main window's caption and the notice popup.

@@ -3,11 +3,15 @@
 #include "platform/AtomicFile.h"
 #include "platform/Config.h"
 #include "platform/EventPump.h"
+#include "platform/Signify.h"
 
 #include <QTime>
+#include <QUrl>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <mutex>
 #include <time.h>
 
 namespace {
@@ -64,6 +68,30 @@ qint64 timeOfDayNanoseconds() {
     return (anchorTimeOfDayNs + monotonicNs - anchorMonotonicNs) % kNsPerDay;
 }
 
+// A signify signature file is two short lines; anything longer is not one.
+constexpr qint64 kMaxSignatureBytes = 4096;
+
+// Why an answer's body is not to be taken, before any of it is read: a content coding (the
+// bytes would not be the file), or an announced length beyond maxBytes. Empty when it is.
+QString refusalOf(const platform::HttpReader& reader, qint64 maxBytes) {
+    const QByteArray coding = reader.header("Content-Encoding").trimmed();
+    if (!coding.isEmpty() && coding.compare("identity", Qt::CaseInsensitive) != 0)
+        return QStringLiteral("the server sent the file encoded as \"%1\"")
+            .arg(QString::fromLatin1(coding));
+    if (maxBytes >= 0 && reader.contentLength() > maxBytes)
+        return QStringLiteral("the server announced %1 bytes, more than the %2 accepted")
+            .arg(reader.contentLength())
+            .arg(maxBytes);
+    return {};
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(a.scheme() == QLatin1String("https") ? 443 : 80) ==
+               b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
 } // namespace
 
 Downloader::Downloader(QObject* parent) : QObject(parent) {}
@@ -101,7 +129,26 @@ int Downloader::finish(int result, Outcome outcome) {
     return result;
 }
 
-int Downloader::download(const QString& url, const QString& localPath, int /*timeoutMs*/) {
+Downloader::Requirements Downloader::programRequirements() {
+    Requirements requirements;
+    requirements.publicKey = platform::config().updatePublicKey.toLatin1();
+    if (requirements.publicKey.isEmpty()) {
+        static std::once_flag told;
+        std::call_once(told, [] {
+            std::fputs("orvalin: no [update] publickey is configured: downloaded programs are "
+                       "put in place and started without verifying their signatures\n",
+                       stderr);
+        });
+    }
+    return requirements;
+}
+
+int Downloader::download(const QString& url, const QString& localPath, int timeoutMs) {
+    return download(url, localPath, timeoutMs, Requirements());
+}
+
+int Downloader::download(const QString& url, const QString& localPath, int /*timeoutMs*/,
+                         const Requirements& requirements) {
     m_lastError.clear();
     // A stop pending from before this call ends it after its first chunk; a stop pressed
     // during it ends any wait for the server at once.
@@ -120,10 +167,11 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
         emit statusChanged(ConnectFailed);
         return finish(0, Outcome::Failed);
     }
-    reader.setWaitHandler([this, stopsBefore] {
+    const platform::HttpReader::WaitHandler wait = [this, stopsBefore] {
         platform::pumpEvents();
         return m_stopPresses == stopsBefore;
-    });
+    };
+    reader.setWaitHandler(wait);
 
     emit statusChanged(SendingRequest);
     if (!reader.open(url)) {
@@ -140,6 +188,15 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
     }
 
     emit statusChanged(ReadingInfo);
+    // A body that is not the file itself, or announced larger than allowed, is refused before
+    // anything of it is written.
+    if (const QString refusal = refusalOf(reader, requirements.maxBytes); !refusal.isEmpty()) {
+        m_lastError = refusal;
+        reader.close();
+        emit statusChanged(RequestFailed);
+        emit statusChanged(Finished);
+        return finish(0, Outcome::Failed);
+    }
     const QByteArray lengthText =
         reader.hasHeader("Content-Length") ? reader.header("Content-Length") : QByteArray("0");
     const int fileSize = lengthFromHeader(lengthText);
@@ -154,15 +211,19 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
     // response replaces the target, so an error page or a cut transfer never overwrites
     // a good file.
     platform::AtomicFileWriter local(localPath);
-    if (const platform::Result opened = local.open(); !opened) {
-        m_lastError = opened.message();
+    auto writeFailed = [&](const platform::Result& failure) {
+        m_lastError = failure.message();
         reader.close();
+        emit statusChanged(WriteFailed);
         return finish(0, Outcome::LocalFileError);
-    }
+    };
+    if (const platform::Result opened = local.open(); !opened)
+        return writeFailed(opened);
 
     qint64 total = 0;
     qint64 aheadInFile = 0; // bytes behind the total already written to the file
     bool broken = false;
+    bool tooLarge = false;
     Status ending = EndOfData;
     for (;;) {
         const char* chunk = nullptr;
@@ -176,18 +237,22 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
             broken = got < 0;
             break;
         }
+        if (requirements.maxBytes >= 0 && total + got > requirements.maxBytes) {
+            tooLarge = true; // stops receiving here; the part written goes with the temporary
+            break;
+        }
         if (got > aheadInFile) {
             // What has already arrived behind this chunk goes to the file with it, in one
             // large write; the events still come per chunk, and the file counts only once
-            // it is committed whole.
-            const QByteArrayView behind = reader.unread();
+            // it is committed whole. A limited download writes no further than its limit.
+            QByteArrayView behind = reader.unread();
+            if (requirements.maxBytes >= 0)
+                behind.truncate(std::min<qint64>(
+                    behind.size(), std::max<qint64>(0, requirements.maxBytes - total - got)));
             const platform::Result written =
                 local.write(chunk + aheadInFile, got - aheadInFile + behind.size());
-            if (!written) {
-                m_lastError = written.message();
-                reader.close();
-                return finish(0, Outcome::LocalFileError);
-            }
+            if (!written)
+                return writeFailed(written);
             aheadInFile = behind.size();
         } else {
             aheadInFile -= got;
@@ -206,28 +271,93 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
     emit statusChanged(ending);
 
     const qint64 announced = reader.contentLength();
-    const bool whole = ending == EndOfData && !broken && reader.isSuccessStatus() &&
+    // Only "200 OK" carries the whole file: a "206 Partial Content" is a piece of it.
+    const bool whole = ending == EndOfData && !broken && !tooLarge && reader.statusCode() == 200 &&
                        (announced < 0 || announced == total);
     Outcome outcome = Outcome::Completed;
     if (!whole) {
         local.discard();
         outcome = ending == Stopped ? Outcome::Stopped : Outcome::Failed;
         if (outcome == Outcome::Failed) {
-            if (broken)
+            if (tooLarge)
+                m_lastError = QStringLiteral("the file is larger than the %1 bytes accepted")
+                                  .arg(requirements.maxBytes);
+            else if (broken)
                 m_lastError = reader.errorString();
-            else if (!reader.isSuccessStatus())
+            else if (reader.statusCode() != 200)
                 m_lastError =
                     QStringLiteral("server answered with status %1").arg(reader.statusCode());
             else
                 m_lastError =
                     QStringLiteral("body ended after %1 of %2 bytes").arg(total).arg(announced);
         }
-    } else if (const platform::Result committed = local.commit(); !committed) {
-        m_lastError = committed.message();
+    } else {
         reader.close();
-        return finish(0, Outcome::LocalFileError);
+        if (!requirements.publicKey.isEmpty()) {
+            outcome = checkSignature(url, requirements.publicKey, options, wait, local);
+            if (outcome != Outcome::Completed) {
+                local.discard();
+                if (outcome == Outcome::Stopped) {
+                    m_stopRequested = false;
+                    emit statusChanged(Stopped);
+                    emit statusChanged(Finished);
+                    return finish(0, outcome);
+                }
+                emit statusChanged(SignatureFailed);
+                return finish(0, outcome);
+            }
+        }
+        if (const platform::Result committed = local.commit(); !committed)
+            return writeFailed(committed);
     }
     reader.close();
     emit statusChanged(Finished);
     return finish(outcome == Outcome::Completed ? clampToInt(total) : 0, outcome);
+}
+
+Downloader::Outcome Downloader::checkSignature(const QString& url, const QByteArray& publicKey,
+                                               const platform::HttpReader::Options& options,
+                                               const platform::HttpReader::WaitHandler& wait,
+                                               platform::AtomicFileWriter& local) {
+    const std::optional<platform::SignifyKey> key = platform::parseSignifyKey(publicKey);
+    if (!key) {
+        m_lastError = QStringLiteral("the configured public key is not a signify public key");
+        return Outcome::Unverified;
+    }
+    const QString signatureUrl = url + QStringLiteral(".sig");
+    auto unverified = [this, &signatureUrl](const QString& why) {
+        m_lastError = QStringLiteral("%1: %2").arg(signatureUrl, why);
+        return Outcome::Unverified;
+    };
+    platform::HttpReader reader(options);
+    reader.setWaitHandler(wait);
+    if (!reader.open(signatureUrl))
+        return reader.wasInterrupted() ? Outcome::Stopped : unverified(reader.errorString());
+    // The signature comes from the host that serves the file, never from where a redirect
+    // would send the request.
+    if (!sameOrigin(QUrl(reader.effectiveUrl()), QUrl(signatureUrl)))
+        return unverified(
+            QStringLiteral("answered from another host, %1").arg(reader.effectiveUrl()));
+    if (reader.statusCode() != 200)
+        return unverified(
+            QStringLiteral("server answered with status %1").arg(reader.statusCode()));
+    if (const QString refusal = refusalOf(reader, kMaxSignatureBytes); !refusal.isEmpty())
+        return unverified(refusal);
+    QByteArray signature;
+    for (;;) {
+        char buffer[512];
+        const qint64 got = reader.read(buffer, sizeof buffer);
+        if (got == platform::HttpReader::Interrupted)
+            return Outcome::Stopped;
+        if (got < 0)
+            return unverified(reader.errorString());
+        if (got == 0)
+            break;
+        if (signature.size() + got > kMaxSignatureBytes)
+            return unverified(QStringLiteral("longer than a signature"));
+        signature.append(buffer, got);
+    }
+    const platform::Result verdict = local.inspect(
+        [&](QByteArrayView content) { return platform::verifySignify(*key, signature, content); });
+    return verdict ? Outcome::Completed : unverified(verdict.message());
 }

@@ -2,6 +2,10 @@
 
 #include "platform/HttpReader.h"
 
+namespace platform {
+class AtomicFileWriter;
+}
+
 #include <QObject>
 #include <QString>
 
@@ -19,8 +23,9 @@
 // connection is then direct). Any number of listeners may be connected, or none.
 //
 // The body goes to a temporary file beside the target, which replaces the target only
-// when the server answered with a 2xx status and the body arrived whole; an error page,
-// a broken or a stopped transfer leaves the target as it was.
+// when the server answered "200 OK" with the body itself (no content coding) and it arrived
+// whole; an error page, a partial answer, a broken or a stopped transfer leaves the target
+// as it was. A download can further require a size limit and a signature (Requirements).
 class Downloader : public QObject {
     Q_OBJECT
 public:
@@ -34,16 +39,34 @@ public:
         ConnectFailed = 7,
         RequestFailed = 8,
         EndOfData = 9,
+        WriteFailed = 10,     // the local file could not be written; the transfer ended
+        SignatureFailed = 11, // the body arrived but its signature could not be verified
     };
 
     // How the last download call ended, beyond its byte count.
     enum class Outcome {
-        None,          // no call yet
-        Completed,     // target replaced with the whole body
-        Stopped,       // stop requested; target left as it was, result 0
-        Failed,        // no connection, error status, broken or short body
-        LocalFileError // the local file could not be written; see lastError()
+        None,           // no call yet
+        Completed,      // target replaced with the whole body
+        Stopped,        // stop requested; target left as it was, result 0
+        Failed,         // no connection, error status, broken or short body
+        LocalFileError, // the local file could not be written; see lastError()
+        Unverified      // arrived whole, but its signature is missing or wrong; see lastError()
     };
+
+    // What one download must meet beyond arriving whole.
+    struct Requirements {
+        // A body longer than this (announced or received) fails at once and nothing of it
+        // stays; negative for no limit.
+        qint64 maxBytes = -1;
+        // A signify public key line: when set, the body replaces the target only when
+        // URL + ".sig", served by the same host, is this key's valid signature of it.
+        QByteArray publicKey;
+    };
+
+    // What a program the update or the repair puts in place must meet: the configured key's
+    // signature ([update] publickey). Without a key, nothing, and the first call of the run
+    // writes to standard error that downloads are not verified.
+    static Requirements programRequirements();
 
     // Seconds since local midnight, with fractions.
     using Clock = std::function<double()>;
@@ -54,6 +77,8 @@ public:
     // body, else 0 (stopped, failed; lastOutcome() tells which, and an empty body that was
     // saved whole also gives 0). timeoutMs is accepted for callers' sake; the transfer's
     // own connect, head and stall time-outs bound every wait.
+    int download(const QString& url, const QString& localPath, int timeoutMs,
+                 const Requirements& requirements);
     int download(const QString& url, const QString& localPath, int timeoutMs);
 
     // Asks the running download to end: after its current chunk, or at once while it waits
@@ -84,6 +109,12 @@ signals:
 
 private:
     int finish(int result, Outcome outcome);
+    // Fetches the signature of `url` and checks the written body against it. Stopped when the
+    // wait was given up.
+    Outcome checkSignature(const QString& url, const QByteArray& publicKey,
+                           const platform::HttpReader::Options& options,
+                           const platform::HttpReader::WaitHandler& wait,
+                           platform::AtomicFileWriter& local);
 
     bool m_stopRequested = false;
     quint64 m_stopPresses = 0;

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <cstdio>
+
 namespace {
 
 // Every transfer of the update passes this; the downloader's own time-outs bound it.
@@ -39,7 +41,7 @@ void UpdateProcedure::cancel() {
 }
 
 void UpdateProcedure::runSteps(const QString& installedProgram, const QString& installedDatabase) {
-    if (fetch(m_addresses.importantList, importantListFile()))
+    if (fetchList(m_addresses.importantList, importantListFile()))
         m_view.announce(QStringLiteral("下载重大更新列表完成"));
     if (m_cancelled)
         return;
@@ -49,18 +51,18 @@ void UpdateProcedure::runSteps(const QString& installedProgram, const QString& i
     if (!important.isEmpty()) {
         m_view.showImportantUpdate(important);
         // The package is kept for the user; it is not started.
-        if (fetch(m_addresses.setupPackage, setupPackageFile()))
+        if (fetchProgram(m_addresses.setupPackage, setupPackageFile()))
             m_view.announce(QStringLiteral("Orvalin安装包下载完成"));
         if (m_cancelled)
             return;
     }
 
     m_view.setStatusLine(UpdateTexts::listsDownloading());
-    if (fetch(m_addresses.keywordList, keywordListFile()))
+    if (fetchList(m_addresses.keywordList, keywordListFile()))
         m_view.announce(QStringLiteral("关键词列表更新信息下载成功"));
     if (m_cancelled)
         return;
-    if (fetch(m_addresses.programList, programListFile()))
+    if (fetchList(m_addresses.programList, programListFile()))
         m_view.announce(QStringLiteral("Orvalin服务器版本获取成功"));
     if (m_cancelled)
         return;
@@ -86,17 +88,34 @@ void UpdateProcedure::runSteps(const QString& installedProgram, const QString& i
     }
 }
 
-bool UpdateProcedure::fetch(const QString& url, const QString& relativeName) {
+bool UpdateProcedure::fetch(const QString& url, const QString& relativeName,
+                            const Downloader::Requirements& requirements) {
     if (m_cancelled)
         return false;
-    const int received = m_downloader.download(url, platform::appPath(relativeName), kTimeoutMs);
+    const int received =
+        m_downloader.download(url, platform::appPath(relativeName), kTimeoutMs, requirements);
+    if (m_downloader.lastOutcome() == Downloader::Outcome::Unverified) {
+        std::fprintf(stderr, "orvalin: %s not put in place: %s\n", qPrintable(url),
+                     qPrintable(m_downloader.lastError()));
+        m_view.tellSignatureFailed(relativeName.mid(1)); // without the leading backslash
+    }
     return received > 0 && m_downloader.lastOutcome() == Downloader::Outcome::Completed &&
            !m_cancelled;
 }
 
+bool UpdateProcedure::fetchList(const QString& url, const QString& relativeName) {
+    Downloader::Requirements requirements;
+    requirements.maxBytes = VersionList::kMaxBytes;
+    return fetch(url, relativeName, requirements);
+}
+
+bool UpdateProcedure::fetchProgram(const QString& url, const QString& relativeName) {
+    return fetch(url, relativeName, Downloader::programRequirements());
+}
+
 void UpdateProcedure::fetchAndStart(const QString& url, const QString& relativeName,
                                     const QString& message) {
-    if (!fetch(url, relativeName))
+    if (!fetchProgram(url, relativeName))
         return;
     m_view.announce(message);
     // A downloaded file carries no run permission; the program is run from where it was

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "update/Downloader.h"
 #include "update/UpdateAddresses.h"
 
 #include <QString>
-
-class Downloader;
 
 // What the update procedure shows while it runs; the update window implements it, tests
 // record it.
@@ -20,6 +19,9 @@ public:
     virtual void setServerDatabaseVersion(const QString& version) = 0;
     // Tells the user a transfer has finished.
     virtual void announce(const QString& message) = 0;
+    // Tells the user that a fetched file ("ProgramNew.exe") was refused because its
+    // signature could not be verified: it was neither put in place nor started.
+    virtual void tellSignatureFailed(const QString& fileName) = 0;
 };
 
 // The update: fetches the important-update list (and with a notice, the setup package),
@@ -28,7 +30,10 @@ public:
 // downloader, whose events the caller may show. A failed step is skipped and the next runs.
 //
 // Only a transfer the downloader reports complete is announced, and only a complete program
-// is started: a stopped, failed or refused transfer is never taken for a success.
+// is started: a stopped, failed or refused transfer is never taken for a success. The lists
+// are taken up to the size their reader accepts; the setup package and the two programs must
+// carry the configured key's signature (Downloader::programRequirements), and one that does
+// not is told to the view by name.
 class UpdateProcedure {
 public:
     UpdateProcedure(Downloader& downloader, UpdateView& view);
@@ -58,7 +63,10 @@ public:
 private:
     void runSteps(const QString& installedProgram, const QString& installedDatabase);
     // Fetches url into the application folder's file; true when the transfer completed.
-    bool fetch(const QString& url, const QString& relativeName);
+    bool fetch(const QString& url, const QString& relativeName,
+               const Downloader::Requirements& requirements);
+    bool fetchList(const QString& url, const QString& relativeName);
+    bool fetchProgram(const QString& url, const QString& relativeName);
     void fetchAndStart(const QString& url, const QString& relativeName, const QString& message);
 
     Downloader& m_downloader;

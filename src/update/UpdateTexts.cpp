@@ -2,6 +2,8 @@
 
 #include "update/ProgressBlockFormatter.h"
 
+#include <QCoreApplication>
+
 namespace UpdateTexts {
 
 QString statusLine(int status) {
@@ -34,6 +36,12 @@ QString statusLine(int status) {
     case 9:
         text = QStringLiteral("连接服务器");
         break;
+    case 10:
+        text = QCoreApplication::translate("UpdateTexts", "无法保存文件");
+        break;
+    case 11:
+        text = QCoreApplication::translate("UpdateTexts", "文件签名无法验证");
+        break;
     default:
         text = QStringLiteral("更新被中止");
         break;
@@ -63,6 +71,12 @@ QString mainProgramDownloading() {
 }
 QString databaseDownloading() {
     return QStringLiteral("连接状态：下载黑名单网址数据库");
+}
+
+QString signatureFailed(const QString& fileName) {
+    return QCoreApplication::translate("UpdateTexts",
+                                       "文件“%1”的签名无法验证：它没有被安装，也没有被启动。")
+        .arg(fileName);
 }
 
 QString installedProgramPrefix() {

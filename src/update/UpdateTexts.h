@@ -25,6 +25,9 @@ QString listsDownloaded();
 QString mainProgramDownloading();
 QString databaseDownloading();
 
+// Tells that a fetched file ("ProgramNew.exe") was refused for its signature.
+QString signatureFailed(const QString& fileName);
+
 // The prefixes of the four version labels.
 QString installedProgramPrefix();
 QString installedDatabasePrefix();

@@ -8,20 +8,13 @@
 
 namespace VersionList {
 
-namespace {
-
-// Far beyond any version list or notice; a larger file is not one of ours.
-constexpr qint64 kMaxListBytes = 1024 * 1024;
-
-} // namespace
-
 QString contentOf(const QByteArray& bytes) {
     return platform::splitAnsiLines(bytes).join(QString());
 }
 
 QString read(const QString& relativeName) {
     const platform::FileBytes read =
-        platform::readRegularFile(platform::appPath(relativeName), kMaxListBytes);
+        platform::readRegularFile(platform::appPath(relativeName), kMaxBytes);
     return read.ok ? contentOf(read.bytes) : QString();
 }
 

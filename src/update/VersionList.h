@@ -8,6 +8,10 @@
 // and the important-update notice ("\importantinfo.lst").
 namespace VersionList {
 
+// The largest list read, far beyond any version list or notice: a larger file is not one of
+// ours, and the update stops fetching a list at this size.
+constexpr qint64 kMaxBytes = 1024 * 1024;
+
 // The content of a list: its GBK text split into lines (CR LF and a lone CR end a line, a
 // lone LF stays inside it) and joined again without any separator. Never fails: any bytes
 // give some text, none give the empty text.

@@ -3,6 +3,7 @@
 #include "access/KeyCipher.h"
 #include "platform/AppDir.h"
 #include "platform/DriveTable.h"
+#include "platform/Environment.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -11,20 +12,16 @@
 #include <QTemporaryDir>
 
 // An application folder and stand-in drives (folders mapped to letters) in a temporary
-// folder, with the cipher's module values reset as in a new process.
+// folder, with the cipher's module values reset as in a new process. The process's environment
+// is put back as it was afterwards.
 class KeyStoreFixture {
 public:
     KeyStoreFixture() {
         QDir(m_dir.path()).mkpath(QStringLiteral("app"));
         platform::setAppDir(m_dir.filePath(QStringLiteral("app")));
         KeyCipher::resetState();
-        platform::setDriveTable(platform::DriveTable());
     }
-    ~KeyStoreFixture() {
-        platform::setDriveTable(platform::DriveTable());
-        platform::setAppDir(QString());
-        KeyCipher::resetState();
-    }
+    ~KeyStoreFixture() { KeyCipher::resetState(); }
 
     // Maps letters to new folders: {"E", "removable"}, {"F", "fixed"}.
     void plugDrives(const QMap<QString, QString>& types) {
@@ -54,4 +51,5 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    platform::ScopedEnvironment m_environment;
 };

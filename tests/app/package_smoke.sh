@@ -6,12 +6,7 @@ set -euo pipefail
 build=$1 src=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-version=$(sed -n 's/^project(Orvalin VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")
-(cd "$build" && cpack -G DEB -B "$work/out" >/dev/null)
-deb="$work/out/orvalin_${version}_$(dpkg --print-architecture).deb"
-[ -f "$deb" ] || fail "no $deb: $(ls "$work/out")"
+. "$src/tests/app/package_build.sh"
 
 # Dependencies: the libraries found by dpkg-shlibdeps, and the font the windows expect.
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -32,11 +27,14 @@ for n in sizes:
     data = open(os.path.join(sys.argv[1], "%dx%d" % (n, n), "apps", "orvalin.png"), "rb").read()
     assert data[:8] == b"\x89PNG\r\n\x1a\n" and struct.unpack(">II", data[16:24]) == (n, n), n
 PY
-for f in orvalin.ini Main.skn imgs/ad.gif imgs/state_safe.jpg; do
+for f in Main.skn imgs/ad.gif imgs/state_safe.jpg; do
     [ -s "$root/var/lib/orvalin/$f" ] || fail "the application folder lacks $f"
 done
-dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles | grep -qx /var/lib/orvalin/orvalin.ini ||
-    fail "the settings file is not a conffile"
+# The settings live under /etc, the one configuration file; the data folder has none.
+[ ! -e "$root/var/lib/orvalin/orvalin.ini" ] || fail "a settings file in the application folder"
+cmp "$src/packaging/orvalin.ini" "$root/etc/orvalin/orvalin.ini" || fail "no /etc/orvalin/orvalin.ini"
+[ "$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles)" = /etc/orvalin/orvalin.ini ] ||
+    fail "the conffiles are not exactly /etc/orvalin/orvalin.ini"
 
 # A fresh application folder: the installed program explains the first step and exits.
 run() { QT_QPA_PLATFORM=offscreen timeout 60 "$root/usr/bin/orvalin" "$@"; }
@@ -63,6 +61,7 @@ if [ ! -e /var/lib/orvalin/mavo/encrypt/userkey.mv ]; then
         fail "the installed program does not use /var/lib/orvalin: $(cat "$work/system.err")"
 fi
 "$root/usr/bin/orvalin-keytool" --help | grep -q "/var/lib/orvalin" || fail "keytool help"
+"$root/usr/bin/orvalin" --help | grep -q "/etc/orvalin/orvalin.ini" || fail "orvalin help lacks the settings file"
 
 # With the key files the installed tool writes, the same folder opens the login window.
 "$root/usr/bin/orvalin-keytool" init --app-dir "$app" --drive-root "$usb" --password 'pw 家长' >/dev/null

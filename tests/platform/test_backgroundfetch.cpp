@@ -1,4 +1,5 @@
 #include "platform/BackgroundFetch.h"
+#include "platform/Environment.h"
 #include "support/HttpServerProcess.h"
 
 #include <QElapsedTimer>
@@ -24,6 +25,12 @@ std::optional<platform::HttpTextResult> fetchAndWait(const QString& url, int tim
     return answer;
 }
 
+// Where the fetches run: a program started for each (the test program itself), or, empty, a
+// thread of this process.
+void useHelper(const QString& program) {
+    platform::environment().fetchHelper = program;
+}
+
 bool libcurlLoadedHere() {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcurl");
@@ -35,15 +42,16 @@ class TestBackgroundFetch : public QObject {
     Q_OBJECT
 
     HttpServerProcess server;
+    platform::ScopedEnvironment environment;
 
 private slots:
     void initTestCase() { QVERIFY2(server.start(), qPrintable(server.errorString())); }
-    void cleanup() { platform::setFetchHelper(QString()); }
+    void cleanup() { useHelper(QString()); }
 
     // Runs first: nothing has loaded the HTTP library into this process yet.
     void childLeavesHttpLibraryOut() {
         QVERIFY(!libcurlLoadedHere());
-        platform::setFetchHelper(QCoreApplication::applicationFilePath());
+        useHelper(QCoreApplication::applicationFilePath());
         const std::optional<platform::HttpTextResult> r = fetchAndWait(server.url("/_/bytes/10"));
         QVERIFY(r && r->ok);
         QVERIFY(!libcurlLoadedHere());
@@ -73,7 +81,7 @@ private slots:
         QFETCH(int, bodySize);
         const std::optional<platform::HttpTextResult> onThread = fetchAndWait(url);
         QVERIFY(onThread);
-        platform::setFetchHelper(QCoreApplication::applicationFilePath());
+        useHelper(QCoreApplication::applicationFilePath());
         const std::optional<platform::HttpTextResult> inChild = fetchAndWait(url);
         QVERIFY(inChild);
         for (const platform::HttpTextResult& r : {*onThread, *inChild}) {
@@ -93,12 +101,12 @@ private slots:
     // A helper that cannot start, or that hangs far past its time-out, still gives one answer:
     // a failure with a reason.
     void brokenHelperFails() {
-        platform::setFetchHelper(QStringLiteral("/nonexistent/fetch-helper"));
+        useHelper(QStringLiteral("/nonexistent/fetch-helper"));
         std::optional<platform::HttpTextResult> r = fetchAndWait(server.url("/_/bytes/10"));
         QVERIFY(r && !r->ok && !r->complete);
         QVERIFY(r->error.contains(QLatin1String("cannot start")));
 
-        platform::setFetchHelper(QStringLiteral("/bin/sleep")); // "sleep --fetch-text ..." fails
+        useHelper(QStringLiteral("/bin/sleep")); // "sleep --fetch-text ..." fails
         r = fetchAndWait(server.url("/_/bytes/10"));
         QVERIFY(r && !r->ok);
         QVERIFY(!r->error.isEmpty());
@@ -107,7 +115,7 @@ private slots:
     // An answer for a receiver that is gone goes nowhere, in either place.
     void goneReceiverGetsNothing() {
         for (const bool child : {false, true}) {
-            platform::setFetchHelper(child ? QCoreApplication::applicationFilePath() : QString());
+            useHelper(child ? QCoreApplication::applicationFilePath() : QString());
             int calls = 0;
             auto receiver = std::make_unique<QObject>();
             platform::fetchTextInBackground(server.url("/_/slow/1000?chunk=100&delay_ms=50"), 5000,

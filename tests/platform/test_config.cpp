@@ -1,5 +1,8 @@
+#include "platform/AppDir.h"
 #include "platform/Config.h"
+#include "platform/InstallLayout.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,6 +38,54 @@ private slots:
         QCOMPARE(config.networkTimeoutMs, 1500);
         QCOMPARE(platform::hostUrl(config.webHost, QStringLiteral("/tousu")),
                  QStringLiteral("http://127.0.0.1:8081/tousu"));
+        QVERIFY(config.updatePublicKey.isEmpty());
+        QVERIFY(config.hostsCaFile.isEmpty());
+    }
+
+    // https hosts, their private authority and the signing key.
+    void httpsHostsAndKey() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("orvalin.ini"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "[hosts]\nweb=https://www.example.cn\nupdate=HTTPS://up.example.cn:8443\n"
+            "download=ftp://dl.example.cn\nrepair=https://\ncafile=/etc/orvalin/ca.pem\n"
+            "[update]\npublickey= RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3 \n");
+        file.close();
+        const platform::Config defaults;
+        const auto config = platform::loadConfig(path);
+        QCOMPARE(platform::hostUrl(config.webHost, QStringLiteral("/")),
+                 QStringLiteral("https://www.example.cn/"));
+        QCOMPARE(platform::hostUrl(config.updateHost, QStringLiteral("/tessal/keyword.exe")),
+                 QStringLiteral("https://up.example.cn:8443/tessal/keyword.exe"));
+        QCOMPARE(config.downloadHost, defaults.downloadHost); // no other scheme
+        QCOMPARE(config.repairHost, defaults.repairHost);     // a scheme is no host
+        QCOMPARE(config.hostsCaFile, QStringLiteral("/etc/orvalin/ca.pem"));
+        QCOMPARE(config.updatePublicKey,
+                 QStringLiteral("RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7GFO3"));
+    }
+
+    // An installed program reads the configuration file under /etc that the package manager
+    // keeps; a build tree's program and any program given an application folder read
+    // orvalin.ini in that folder.
+    void settingsFileOfEachLayout() {
+        QTemporaryDir prefix;
+        const QString installedBin = prefix.filePath(QStringLiteral("usr/bin"));
+        const QString buildBin = prefix.filePath(QStringLiteral("build/bin"));
+        QVERIFY(QDir().mkpath(installedBin) && QDir().mkpath(buildBin));
+        QVERIFY(QDir().mkpath(platform::installedDataDir(installedBin)));
+        QCOMPARE(platform::installedConfigFile(), QStringLiteral("/etc/orvalin/orvalin.ini"));
+        QCOMPARE(platform::defaultConfigFile(installedBin), platform::installedConfigFile());
+        QCOMPARE(platform::defaultConfigFile(buildBin), buildBin + QStringLiteral("/orvalin.ini"));
+
+        // This test runs from a build tree: its own folder, until a folder is given.
+        platform::setAppDir(QString());
+        QCOMPARE(platform::configFile(),
+                 QCoreApplication::applicationDirPath() + QStringLiteral("/orvalin.ini"));
+        platform::setAppDir(prefix.path());
+        QCOMPARE(platform::configFile(), prefix.filePath(QStringLiteral("orvalin.ini")));
+        platform::setAppDir(QString());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "shell/ui/NoticePopup.h"
 #include "shell/ui/WindowRegistry.h"
 #include "support/HttpServerProcess.h"
+#include "support/SignifyKeys.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -182,6 +183,39 @@ private slots:
         QCOMPARE(QFileInfo(sniper).permissions() &
                      ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
                  kept);
+    }
+
+    // With a key configured, a component is put in place only with its valid signature from
+    // the host that serves it; one whose signature fails stays as it was, counts as not
+    // repaired, and the popup names its file.
+    void signedRepair() {
+        SignifyKeys keys;
+        QVERIFY2(keys.isValid(), qPrintable(keys.error()));
+        const QString repairRoot = serverRoots.filePath("repair");
+        const QString webRoot = serverRoots.filePath("web");
+        writeFileBytes(repairRoot + "/tessal/halvengine.exe.sig", keys.sign(served(102400)));
+        writeFileBytes(webRoot + "/softrepair/tessal/Pellam.exe.sig", keys.sign(served(10)));
+        platform::Config config = platform::config();
+        config.updatePublicKey = QString::fromLatin1(keys.publicKeyLine());
+        platform::setConfig(config);
+        const auto& table = ComponentRepair::components();
+        writeFileBytes(platform::appPath(table[1].fileName), local(147456 - 100));
+        writeFileBytes(platform::appPath(table[2].fileName), local(77824));
+
+        ComponentRepair::run(recordingUi());
+
+        QFile::remove(repairRoot + "/tessal/halvengine.exe.sig");
+        QFile::remove(webRoot + "/softrepair/tessal/Pellam.exe.sig");
+        QCOMPARE(fileBytes(appFile("halvengine.exe")), served(102400));
+        QCOMPARE(fileBytes(appFile("Pellam.exe")), local(147456 - 100));
+        QStringList left = QDir(home->filePath("app")).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QCOMPARE(left, (QStringList{"Pellam.exe", "halvengine.exe", "tslrun.exe"}));
+        const QString popup = shown.value(shown.size() - 2);
+        QVERIFY2(popup.section(u'|', 2).startsWith(
+                     QStringLiteral("以下文件的签名无法验证，未被替换：Pellam.exe。"
+                                    "以下组件未能修复：“Pellam”狙击组件。")),
+                 qPrintable(popup));
     }
 
     void fileInfoSelectors() {

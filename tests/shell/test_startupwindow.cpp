@@ -1,5 +1,6 @@
 #include "platform/AppDir.h"
 #include "platform/Config.h"
+#include "platform/Environment.h"
 #include "platform/FileAttributes.h"
 #include "shell/Navigator.h"
 #include "shell/StartupLink.h"
@@ -26,6 +27,7 @@ class TestStartupWindow : public QObject {
     Q_OBJECT
 
     QTemporaryDir webRoot_;
+    platform::ScopedEnvironment environment_;
     HttpServerProcess web_;
     QTemporaryDir app_;
 
@@ -64,11 +66,7 @@ private slots:
         useWebHost(web_.host());
     }
 
-    void cleanupTestCase() {
-        Navigator::clear();
-        platform::setConfig({});
-        platform::setAppDir(QString());
-    }
+    void cleanupTestCase() { Navigator::clear(); }
 
     void linkTextKeptExactly() {
         serveLink("http://ads.example/spring?id=7\r\n");

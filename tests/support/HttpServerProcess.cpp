@@ -29,6 +29,8 @@ bool HttpServerProcess::start(const QString& fixtureRoot, int timeoutMs) {
     QStringList args{scriptPath(), QStringLiteral("--log"), m_logFile};
     if (!fixtureRoot.isEmpty())
         args << QStringLiteral("--root") << fixtureRoot;
+    if (!m_certFile.isEmpty())
+        args << QStringLiteral("--cert") << m_certFile << QStringLiteral("--key") << m_keyFile;
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start(QStringLiteral("/usr/bin/python3"), args);
     if (!m_process.waitForStarted(timeoutMs)) {
@@ -46,6 +48,11 @@ bool HttpServerProcess::start(const QString& fixtureRoot, int timeoutMs) {
     return true;
 }
 
+void HttpServerProcess::useCertificate(const QString& certFile, const QString& keyFile) {
+    m_certFile = certFile;
+    m_keyFile = keyFile;
+}
+
 void HttpServerProcess::stop() {
     PeerProcess::end(m_process);
     m_port = 0;
@@ -56,11 +63,12 @@ bool HttpServerProcess::isRunning() const {
 }
 
 QString HttpServerProcess::host() const {
-    return QStringLiteral("127.0.0.1:%1").arg(m_port);
+    const QString scheme = m_certFile.isEmpty() ? QString() : QStringLiteral("https://");
+    return scheme + QStringLiteral("127.0.0.1:%1").arg(m_port);
 }
 
 QString HttpServerProcess::url(const QString& path) const {
-    return QStringLiteral("http://") + host() + path;
+    return (m_certFile.isEmpty() ? QStringLiteral("http://") : QString()) + host() + path;
 }
 
 QStringList HttpServerProcess::requests() const {

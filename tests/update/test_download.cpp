@@ -101,6 +101,13 @@ private slots:
         QTest::newRow("length with an exponent")
             << "/_/length?value=1e3&send=1000" << QList<int>{1, 2, 8, 6} << QList<int>{} << 0 << 0
             << keep;
+        // Only "200 OK" carries the whole file.
+        QTest::newRow("206 Partial Content")
+            << "/_/partial/200000/1000" << QList<int>{1, 2, 3, 4, 0, 0, 9, 6}
+            << QList<int>{512, 1000} << 1000 << 0 << keep;
+        // A coded body is not the file: refused before anything is written.
+        QTest::newRow("gzip body nobody asked for")
+            << "/_/gzip/100000" << QList<int>{1, 2, 3, 8, 6} << QList<int>{} << 0 << 0 << keep;
         QTest::newRow("20-digit length, body cut")
             << "/_/length?value=99999999999999999999&send=600" << QList<int>{1, 2, 8, 6}
             << QList<int>{} << 0 << 0 << keep;
@@ -295,7 +302,7 @@ private slots:
         QCOMPARE(dl.download(server.url("/_/bytes/1000"), bad, 5000), 0);
         QCOMPARE(dl.lastOutcome(), Downloader::Outcome::LocalFileError);
         QVERIFY(dl.lastError().contains(bad));
-        QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4})); // no "finished" after an error
+        QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4, 10})); // told, and no "finished"
 
         QCOMPARE(dl.download(server.url("/_/bytes/1000"), target, 5000), 1000); // instance usable
     }
@@ -317,8 +324,33 @@ private slots:
         }
         QCOMPARE(got, 0);
         QCOMPARE(dl.lastOutcome(), Downloader::Outcome::LocalFileError);
-        QVERIFY(!rec.statuses.contains(6));
+        QCOMPARE(rec.statuses.last(), int(Downloader::WriteFailed));
         QCOMPARE(fileBytes(target), oldContent);
+        QVERIFY2(strayFiles().isEmpty(), qPrintable(strayFiles().join(' ')));
+    }
+
+    // A limited download stops receiving at its limit: a body announced larger is refused
+    // before it is read, one without a length is cut off there; a body of exactly the limit
+    // is taken.
+    void sizeLimit_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("result");
+        QTest::newRow("announced larger") << "/_/bytes/3000000" << 0;
+        QTest::newRow("no length, larger") << "/_/nolength/3000000" << 0;
+        QTest::newRow("exactly the limit") << "/_/bytes/1048576" << 1048576;
+    }
+    void sizeLimit() {
+        QFETCH(QString, path);
+        QFETCH(int, result);
+        Downloader dl;
+        Recorder rec(dl);
+        Downloader::Requirements limit;
+        limit.maxBytes = 1048576;
+        QCOMPARE(dl.download(server.url(path), target, 5000, limit), result);
+        QCOMPARE(dl.lastOutcome(),
+                 result ? Downloader::Outcome::Completed : Downloader::Outcome::Failed);
+        QVERIFY(rec.downloaded.isEmpty() || rec.downloaded.last() <= limit.maxBytes);
+        QCOMPARE(fileBytes(target).size(), result ? result : oldContent.size());
         QVERIFY2(strayFiles().isEmpty(), qPrintable(strayFiles().join(' ')));
     }
 

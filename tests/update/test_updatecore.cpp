@@ -162,12 +162,14 @@ private slots:
                                 QStringLiteral("下载完成"),
                                 QStringLiteral("连接服务器失败"),
                                 QStringLiteral("发送请求失败"),
-                                QStringLiteral("连接服务器")};
-        for (int status = 1; status <= 9; ++status)
+                                QStringLiteral("连接服务器"),
+                                QStringLiteral("无法保存文件"),
+                                QStringLiteral("文件签名无法验证")};
+        for (int status = 1; status <= 11; ++status)
             QTest::addRow("status %d", status)
                 << status << QStringLiteral("连接状态： ") + texts[status - 1];
         QTest::newRow("status 0") << 0 << QStringLiteral("连接状态： 更新被中止");
-        QTest::newRow("status 10") << 10 << QStringLiteral("连接状态： 更新被中止");
+        QTest::newRow("status 12") << 12 << QStringLiteral("连接状态： 更新被中止");
         QTest::newRow("status -1") << -1 << QStringLiteral("连接状态： 更新被中止");
     }
     void statusLine() {

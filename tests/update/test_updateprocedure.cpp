@@ -3,6 +3,7 @@
 #include "update/UpdateProcedure.h"
 #include "update/VersionList.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 namespace {
@@ -22,6 +23,8 @@ struct RecordingView : UpdateView {
     void setServerProgramVersion(const QString& v) override { serverProgram = v; }
     void setServerDatabaseVersion(const QString& v) override { serverDatabase = v; }
     void announce(const QString& message) override { announced << message; }
+    void tellSignatureFailed(const QString& fileName) override { unverified << fileName; }
+    QStringList unverified;
 };
 
 const QString kImportantDone = QStringLiteral("下载重大更新列表完成");
@@ -155,6 +158,56 @@ private slots:
         QVERIFY(procedure.run(QStringLiteral("2.00.0074"), QStringLiteral("2026.12.12")));
         QCOMPARE(view.serverProgram, QStringLiteral("2.00.0100"));
         QTRY_VERIFY(s.ran(QStringLiteral("ProgramNew.exe")));
+    }
+
+    // A list is taken up to the size its reader accepts: a larger one, announced or not, is
+    // cut off there, neither kept nor announced, and the run goes on.
+    void oversizedList_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("announced 3 MB") << "/_/bytes/3000000";
+        QTest::newRow("unannounced 20 MB") << "/_/nolength/20000000";
+    }
+    void oversizedList() {
+        QFETCH(QString, path);
+        UpdateServer s;
+        s.layOut("2.00.0074", "2026.12.12");
+        s.install("2.00.0074", "2026.12.01");
+        QVERIFY(s.start());
+        Downloader downloader;
+        RecordingView view;
+        UpdateProcedure procedure(downloader, view);
+        UpdateAddresses addresses = UpdateAddresses::fromConfig(platform::config());
+        addresses.programList = s.server.url(path);
+        procedure.setAddresses(addresses);
+        QElapsedTimer took;
+        took.start();
+        QVERIFY(procedure.run(QStringLiteral("2.00.0074"), QStringLiteral("2026.12.01")));
+        QVERIFY2(took.elapsed() < 10000, qPrintable(QString::number(took.elapsed())));
+        QCOMPARE(view.announced, (QStringList{kKeywordListDone, kDatabaseDone}));
+        QCOMPARE(QDir(s.app.path()).entryList({"*webprogram*"}, QDir::Files | QDir::Hidden),
+                 QStringList{});
+        QTRY_VERIFY(s.ran(QStringLiteral("keyword.exe"))); // the run went on
+    }
+
+    // A program that cannot be written (a folder where it goes) ends its transfer at once
+    // and is told; nothing is announced or started for it, and the run goes on.
+    void unwritableProgramIsToldAndSkipped() {
+        UpdateServer s;
+        s.layOut("2.00.0100", "2026.12.12");
+        s.install("2.00.0074", "2026.12.01");
+        QVERIFY(QDir(s.app.path()).mkdir(QStringLiteral("ProgramNew.exe")));
+        QVERIFY(s.start());
+        Downloader downloader;
+        QList<int> statuses;
+        connect(&downloader, &Downloader::statusChanged, [&](int st) { statuses << st; });
+        RecordingView view;
+        UpdateProcedure procedure(downloader, view);
+        QVERIFY(procedure.run(QStringLiteral("2.00.0074"), QStringLiteral("2026.12.01")));
+        QVERIFY(statuses.contains(int(Downloader::WriteFailed)));
+        QVERIFY(!view.announced.contains(kProgramDone));
+        QVERIFY(view.announced.contains(kDatabaseDone));
+        QTRY_VERIFY(s.ran(QStringLiteral("keyword.exe")));
+        QVERIFY(!s.ran(QStringLiteral("ProgramNew.exe")));
     }
 
     // "Stop" ends the running transfer only; the procedure goes on with its next step. The

@@ -2,6 +2,8 @@
 #include "shell/Navigator.h"
 #include "shell/ui/NoticePopup.h"
 #include "shell/ui/WindowRegistry.h"
+#include "support/Recorders.h"
+#include "support/SignifyKeys.h"
 #include "update/NotificationPlacement.h"
 #include "update/ui/DownloadNotification.h"
 #include "update/ui/UpdateWindow.h"
@@ -175,6 +177,34 @@ private slots:
         QVERIFY(!QFile::exists(s.appFile(QStringLiteral("ProgramNew.exe"))));
         QCOMPARE(WindowRegistry::get<DownloadNotification>().messageLabel->text(),
                  QStringLiteral("Orvalin词库下载成功"));
+    }
+
+    // A program whose signature fails is named in a box and on the status line; the other,
+    // signed, is started.
+    void failedSignatureIsToldByName() {
+        SignifyKeys keys;
+        QVERIFY2(keys.isValid(), qPrintable(keys.error()));
+        UpdateServer s;
+        s.layOut("2.00.0100", "2026.12.12");
+        s.install("2.00.0074", "2026.12.01");
+        const QByteArray program = fileBytes(s.tree.path() + QStringLiteral("/tessal/keyword.exe"));
+        s.serve(QStringLiteral("/tessal/ProgramNew.exe.sig"), keys.sign(program));
+        s.serve(QStringLiteral("/tessal/keyword.exe.sig"), keys.sign("something else"));
+        QVERIFY(s.start());
+        platform::Config config = platform::config();
+        config.updatePublicKey = QString::fromLatin1(keys.publicKeyLine());
+        platform::setConfig(config);
+        MessageBoxRecorder boxes;
+        UpdateWindow& w = WindowRegistry::show<UpdateWindow>();
+        LiveTexts live(w);
+        QTest::mouseClick(w.startButton, Qt::LeftButton);
+
+        QCOMPARE(boxes.texts(),
+                 QStringList{"文件“keyword.exe”的签名无法验证：它没有被安装，也没有被启动。"});
+        QCOMPARE(live.statusLines.last(), QStringLiteral("连接状态： 文件签名无法验证"));
+        QTRY_VERIFY(s.ran(QStringLiteral("ProgramNew.exe")));
+        QVERIFY(!QFile::exists(s.appFile(QStringLiteral("keyword.exe"))));
+        QVERIFY(!s.ran(QStringLiteral("keyword.exe")));
     }
 
     // "返回主界面" in the middle of a run: the main window comes at once, the transfer stops,

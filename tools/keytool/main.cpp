@@ -95,8 +95,8 @@ int main(int argc, char* argv[]) {
             "                    mounted (for example /media/parent/STICK) with --drive-root.\n"
             "                    It receives mavo/encrypt/chat.mv. Orvalin asks for this stick\n"
             "                    when the password is set and when monitoring is switched off.\n"
-            "  the application   the program's own folder, holding orvalin.ini, the skin and the\n"
-            "  folder            pictures (--app-dir; default %1 when the program is\n"
+            "  the application   the program's own folder, holding the skin, the pictures and\n"
+            "  folder            the lists it keeps (--app-dir; default %1 when the program is\n"
             "                    installed, the folder of this tool otherwise). It receives\n"
             "                    mavo/encrypt/userkey.mv and rndform.mv, the enciphered password.\n"
             "\n"
@@ -111,7 +111,11 @@ int main(int argc, char* argv[]) {
             "\n"
             "Example: sudo orvalin-keytool init --drive-root /media/parent/STICK")
             .arg(platform::installedAppDir()));
-    parser.addHelpOption();
+    // Qt's own help option would also list --help-all, which a tool without windows has no
+    // use for.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("show this help and exit"));
+    parser.addOption(help);
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("init or check"));
     const QCommandLineOption appDir(QStringLiteral("app-dir"),
                                     QStringLiteral("application folder (see above)"),
@@ -125,7 +129,7 @@ int main(int argc, char* argv[]) {
     parser.addOptions({appDir, driveRoot, password});
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (parser.isSet(help)) {
         QTextStream(stdout) << parser.helpText();
         return Success;
     }

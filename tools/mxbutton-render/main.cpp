@@ -6,19 +6,35 @@
 
 namespace {
 
+const char kUsage[] =
+    "usage: mxbutton-render --width W --height H [--look normal|hot|down] [--focus]\n"
+    "                       [--active] [--default] [Name=Value ...] --out FILE.png\n"
+    "       mxbutton-render --gallery FILE.png\n"
+    "       mxbutton-render --help\n";
+
 int usage(const QString& message) {
     QTextStream err(stderr);
     if (!message.isEmpty())
         err << "mxbutton-render: " << message << "\n";
-    err << "usage: mxbutton-render --width W --height H [--look normal|hot|down] [--focus]\n"
-           "                       [--active] [--default] [Name=Value ...] --out FILE.png\n"
-           "       mxbutton-render --gallery FILE.png\n";
+    err << kUsage;
     return 2;
+}
+
+// --help anywhere answers before a window system is looked for.
+bool helpAsked(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0)
+            return true;
+    return false;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (helpAsked(argc, argv)) {
+        QTextStream(stdout) << kUsage;
+        return 0;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -63,9 +63,9 @@ public:
 
 } // namespace
 
-void useDialogMessageBoxes() {
+MessageBoxPresenter* dialogMessageBoxes() {
     static DialogPresenter presenter;
-    setDefaultMessageBoxPresenter(&presenter);
+    return &presenter;
 }
 
 } // namespace platform

@@ -2,8 +2,10 @@
 
 namespace platform {
 
-// Makes the message-box facade show real modal Qt dialogs. The program calls this once at
-// start; until then (and in tests that install a recorder) no dialog can appear.
-void useDialogMessageBoxes();
+class MessageBoxPresenter;
+
+// Real modal Qt dialogs for the message-box facade. The program puts them into its
+// environment at start; until then (and in tests that install a recorder) no dialog appears.
+MessageBoxPresenter* dialogMessageBoxes();
 
 } // namespace platform

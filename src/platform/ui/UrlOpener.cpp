@@ -1,5 +1,7 @@
 #include "platform/ui/UrlOpener.h"
 
+#include "platform/Environment.h"
+
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
@@ -19,20 +21,16 @@ public:
     }
 };
 
-UrlOpener*& current() {
-    static UrlOpener* opener = nullptr;
-    return opener;
-}
-
 } // namespace
 
 UrlOpener& urlOpener() {
     static DesktopUrlOpener desktop;
-    return current() ? *current() : desktop;
+    UrlOpener* chosen = environment().urlOpener;
+    return chosen ? *chosen : desktop;
 }
 
 void setUrlOpener(UrlOpener* opener) {
-    current() = opener;
+    environment().urlOpener = opener;
 }
 
 bool openUrl(const QString& address) {

@@ -1,5 +1,6 @@
 #include "update/ui/UpdateWindow.h"
 
+#include "platform/MessageBox.h"
 #include "shell/Navigator.h"
 #include "shell/ui/NoticePopup.h"
 #include "shell/ui/WindowRegistry.h"
@@ -143,4 +144,11 @@ void UpdateWindow::setServerDatabaseVersion(const QString& version) {
 
 void UpdateWindow::announce(const QString& message) {
     showDownloadNotification(message);
+}
+
+void UpdateWindow::tellSignatureFailed(const QString& fileName) {
+    // The status line already says so (the downloader's last status), but a later step
+    // overwrites it; the box names the file and stays until it has been read.
+    platform::msgBox(UpdateTexts::signatureFailed(fileName), tr("Orvalin升级"),
+                     platform::MsgIcon::Critical);
 }

@@ -52,6 +52,7 @@ private:
     void setServerProgramVersion(const QString& version) override;
     void setServerDatabaseVersion(const QString& version) override;
     void announce(const QString& message) override;
+    void tellSignatureFailed(const QString& fileName) override;
     void showLatestProgress();
 
     struct Progress {
