@@ -1,5 +1,13 @@
 // Cost of one full repaint of an mxbutton onto its software surface, and of a hover of the
 // widget beside Qt's own push button rendered at the same size with an icon.
+//
+//   bench_redraw [GOOGLE-BENCHMARK OPTIONS]
+//   bench_redraw --rounds=N      the hovers and the push button in N alternating rounds, one
+//                                line per round: "round=I uncached_us=.. cached_us=..
+//                                qpushbutton_us=.." and the same in thread CPU time (_cpu_us)
+//   bench_redraw --rounds=N --only=NAME   only that contender (uncached, cached, qpushbutton),
+//                                for instruction counts: valgrind --tool=callgrind
+//                                --collect-atstart=no --toggle-collect='*timeBatch*'
 #include "button/ButtonModel.h"
 #include "button/ButtonPropertiesMainWindow.h"
 #include "button/ButtonRenderer.h"
@@ -10,6 +18,12 @@
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <functional>
 
 namespace {
 
@@ -75,37 +89,78 @@ BENCHMARK(BM_RoundedGradientCaptionShadow)->Unit(benchmark::kMicrosecond);
 
 constexpr QSize kBigButton(134, 146);
 
-// A hover as the main window's large button sees it: the look changes (Hot, then Normal), the
-// control redraws, and the widget is painted into an image of its size.
-void BM_MxButtonHoverRender(benchmark::State& state) {
+// The main window's large button as the window makes it.
+struct BigButton {
     mxbutton button;
-    ButtonPropertyBag bag = mainWindowButtonProperties().bag(QStringLiteral("mxbutton2"));
-    button.resize(kBigButton);
-    button.readProperties(bag);
-    button.resize(kBigButton);
-    QImage target(kBigButton, QImage::Format_ARGB32_Premultiplied);
+    QImage target{kBigButton, QImage::Format_ARGB32_Premultiplied};
     bool hot = false;
-    for (auto _ : state) {
+    quint32 tint = 0;
+    BigButton() {
+        const ButtonPropertyBag bag = mainWindowButtonProperties().bag(QStringLiteral("mxbutton2"));
+        button.resize(kBigButton);
+        button.readProperties(bag);
+        button.resize(kBigButton);
+    }
+    // A hover as the button sees it: the look changes (Hot, then Normal), the control
+    // redraws, and the widget is painted into an image of its size. The two looks alternate,
+    // so after the first two every redraw comes from the control's redraw cache.
+    void cachedHover() {
         hot = !hot;
         button.model().state = hot ? mx::ButtonState::Hot : mx::ButtonState::Normal;
         button.redraw();
         button.render(&target);
-        benchmark::DoNotOptimize(target.constBits());
+    }
+    // The same with a property write before every redraw, as the first hover after any change
+    // is: the write (a hover text colour, which a picture-only button does not draw) redraws
+    // the button itself, past the cache, and the widget is painted into the image.
+    void uncachedHover() {
+        hot = !hot;
+        button.model().state = hot ? mx::ButtonState::Hot : mx::ButtonState::Normal;
+        button.model().setForeColorHover(++tint & 1);
+        button.render(&target);
+    }
+};
+
+// Qt's own push button of the same size with the same picture as its icon.
+struct PushButton {
+    QPushButton button;
+    QImage target{kBigButton, QImage::Format_ARGB32_Premultiplied};
+    PushButton() {
+        button.resize(kBigButton);
+        const QPixmap picture =
+            QPixmap::fromImage(mainWindowButtonPicture(2, mx::ButtonState::Normal));
+        button.setIcon(QIcon(picture));
+        button.setIconSize(QSize(112, 122));
+    }
+    void render() { button.render(&target); }
+};
+
+void BM_MxButtonHoverRender(benchmark::State& state) {
+    BigButton big;
+    for (auto _ : state) {
+        big.cachedHover();
+        benchmark::DoNotOptimize(big.target.constBits());
     }
 }
 BENCHMARK(BM_MxButtonHoverRender)->Unit(benchmark::kMicrosecond);
 
-// Qt's own push button of the same size with the same picture as its icon.
-void BM_QPushButtonRender(benchmark::State& state) {
-    QPushButton button;
-    button.resize(kBigButton);
-    const QPixmap picture = QPixmap::fromImage(mainWindowButtonPicture(2, mx::ButtonState::Normal));
-    button.setIcon(QIcon(picture));
-    button.setIconSize(QSize(112, 122));
-    QImage target(kBigButton, QImage::Format_ARGB32_Premultiplied);
+void BM_MxButtonUncachedHoverRender(benchmark::State& state) {
+    BigButton big;
+    const int missesBefore = big.button.redrawCache().misses();
     for (auto _ : state) {
-        button.render(&target);
-        benchmark::DoNotOptimize(target.constBits());
+        big.uncachedHover();
+        benchmark::DoNotOptimize(big.target.constBits());
+    }
+    state.counters["cache_misses_per_redraw"] =
+        double(big.button.redrawCache().misses() - missesBefore) / double(state.iterations());
+}
+BENCHMARK(BM_MxButtonUncachedHoverRender)->Unit(benchmark::kMicrosecond);
+
+void BM_QPushButtonRender(benchmark::State& state) {
+    PushButton push;
+    for (auto _ : state) {
+        push.render();
+        benchmark::DoNotOptimize(push.target.constBits());
     }
 }
 BENCHMARK(BM_QPushButtonRender)->Unit(benchmark::kMicrosecond);
@@ -164,10 +219,80 @@ BENCHMARK(BM_MouseMoveToRepaint)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
+namespace {
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+struct Timing {
+    double wallUs = 0;
+    double cpuUs = 0;
+};
+
+Timing timeBatch(const std::function<void()>& step, int iterations) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuSeconds();
+    for (int i = 0; i < iterations; ++i)
+        step();
+    const double cpu = threadCpuSeconds() - cpuStart;
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return {wall * 1e6 / iterations, cpu * 1e6 / iterations};
+}
+
+// Each round times a batch of every contender, in the opposite order every other round, so a
+// busy stretch of the machine weighs on all of them alike and each round gives its own ratios.
+int pairedRounds(int rounds, const char* only) {
+    BigButton uncached, cached;
+    PushButton push;
+    struct Contender {
+        const char* name;
+        std::function<void()> step;
+    };
+    std::vector<Contender> contenders{{"uncached", [&] { uncached.uncachedHover(); }},
+                                      {"cached", [&] { cached.cachedHover(); }},
+                                      {"qpushbutton", [&] { push.render(); }}};
+    if (only)
+        std::erase_if(contenders, [only](const Contender& c) { return std::strcmp(c.name, only); });
+    if (contenders.empty()) {
+        std::fprintf(stderr, "no contender named %s\n", only);
+        return 2;
+    }
+    constexpr int kBatch = 1000;
+    for (const Contender& c : contenders) // warm-up: caches, fonts, the icon's pixmap
+        timeBatch(c.step, kBatch / 10);
+    const int missesBefore = uncached.button.redrawCache().misses();
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<Timing> times(contenders.size());
+        for (size_t i = 0; i < contenders.size(); ++i) {
+            const size_t k = round % 2 ? contenders.size() - 1 - i : i;
+            times[k] = timeBatch(contenders[k].step, kBatch);
+        }
+        std::printf("round=%d", round);
+        for (size_t k = 0; k < contenders.size(); ++k)
+            std::printf(" %s_us=%.3f %s_cpu_us=%.3f", contenders[k].name, times[k].wallUs,
+                        contenders[k].name, times[k].cpuUs);
+        std::printf("\n");
+    }
+    const int misses = uncached.button.redrawCache().misses() - missesBefore;
+    if (!only || std::strcmp(only, "uncached") == 0)
+        std::printf("uncached_cache_misses_per_redraw=%.2f\n", double(misses) / (rounds * kBatch));
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1 && std::strncmp(argv[1], "--rounds=", 9) == 0)
+        return pairedRounds(std::max(1, std::atoi(argv[1] + 9)),
+                            argc > 2 && std::strncmp(argv[2], "--only=", 7) == 0 ? argv[2] + 7
+                                                                                 : nullptr);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

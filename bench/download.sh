@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Download throughput of the downloader against curl, both fetching the same 64 MiB file
-# from a loopback server in the same run. Median of REPEATS runs each (default 9); the runs
-# alternate, so a busy machine weighs on every contender alike.
-# Last two lines: listener_ratio_vs_curl=R (the update window's own downloader, the window
-# shown and taking every progress report) and ratio_vs_curl=R (no listener).
+# Download throughput of the downloader against curl, both fetching the same 64 MiB file from
+# a loopback server, in REPEATS rounds (default 9). Every round runs curl, the downloader alone
+# and the update window's own downloader (the window shown and taking every progress report)
+# once each, in the opposite order every other round, and gives its own ratios; the median of
+# the per-round ratios is printed with the lowest and highest.
+# The same work and durability for all: each writes a new file (the previous copy is removed
+# first, untimed), and each is timed until its copy is synced: the downloader syncs its file
+# before it returns, and curl's time is its transfer time plus the sync of its file and folder
+# afterwards. Neither time includes starting a process or loading libcurl.
+# The rounds run twice: on disk (next to the benchmark's files), where the downloader's write-back
+# during the transfer makes its sync short and curl's sync writes the whole file; then in memory
+# (/dev/shm), where a sync costs nothing and only the transfer and the writing are compared.
+# Last line: the update window's downloader against curl in memory, the figure that matters:
+#   ratio_window_vs_curl_in_memory=M min=A max=B rounds=N
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -17,11 +26,12 @@ work=$(mktemp -d)
 server_pid=
 cleanup() {
     [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
-    rm -rf "$work"
+    rm -rf "$work" "$memory"
 }
 trap cleanup EXIT
 
-mkdir -p "$work/root"
+mkdir -p "$work/root" "$work/out"
+memory=$(mktemp -d /dev/shm/orvalin-download.XXXXXX)
 head -c $((size_mib * 1024 * 1024)) /dev/urandom >"$work/root/big.bin"
 /usr/bin/python3 "$root/tests/support/http_server.py" --root "$work/root" >"$work/port" &
 server_pid=$!
@@ -33,34 +43,47 @@ port=$(head -n1 "$work/port")
 url="http://127.0.0.1:$port/big.bin"
 
 bench="$build/bench/bench_download"
-# One timed download in MODE; a failed one ends the benchmark.
+# Seconds of one download by MODE (curl, none, window) into a new file in folder $2; a failure
+# ends the benchmark.
 timed() {
-    local out
-    out=$(no_proxy='*' "$bench" "$url" "$work/dl.out" "$1" 1 2>"$work/err") ||
-        { echo "downloader ($1) failed: $(cat "$work/err")" >&2; exit 1; }
-    sed -n 's/.*seconds=\([0-9.]*\).*/\1/p' <<<"$out"
+    local out="$2/$1.bin" t
+    rm -f "$out"
+    if [ "$1" = curl ]; then
+        t=$(curl -s --noproxy '*' -o "$out" -w '%{time_total}\n' "$url")
+        /usr/bin/python3 - "$out" "$t" <<'PY'
+import os, sys, time
+start = time.monotonic()
+fd = os.open(sys.argv[1], os.O_RDONLY); os.fsync(fd); os.close(fd)
+fd = os.open(os.path.dirname(sys.argv[1]), os.O_RDONLY); os.fsync(fd); os.close(fd)
+print("%.6f" % (float(sys.argv[2]) + time.monotonic() - start))
+PY
+    else
+        t=$(no_proxy='*' "$bench" "$url" "$out" "$1" 1 2>"$work/err") ||
+            { echo "downloader ($1) failed: $(cat "$work/err")" >&2; exit 1; }
+        sed -n 's/.*seconds=\([0-9.]*\).*/\1/p' <<<"$t"
+    fi
+    cmp -s "$out" "$work/root/big.bin" || { echo "the copy of $1 differs" >&2; exit 1; }
 }
-median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+rate() { awk -v s="$1" -v m="$size_mib" 'BEGIN{printf "%.2f", m/s}'; }
 
-: >"$work/curl.t"
-: >"$work/none.t"
-: >"$work/listener.t"
-for _ in $(seq "$repeats"); do
-    curl -s --noproxy '*' -o "$work/curl.out" -w '%{time_total}\n' "$url" >>"$work/curl.t"
-    timed none >>"$work/none.t"
-    timed window >>"$work/listener.t"
-done
-cmp -s "$work/curl.out" "$work/root/big.bin" || { echo "curl copy differs" >&2; exit 1; }
-cmp -s "$work/dl.out" "$work/root/big.bin" || { echo "downloader copy differs" >&2; exit 1; }
+# Rounds of all three into folder $1, one line each.
+rounds() {
+    for round in $(seq "$repeats"); do
+        if ((round % 2)); then modes=(curl none window); else modes=(window none curl); fi
+        line="round=$round"
+        for mode in "${modes[@]}"; do line+=" $mode=$(rate "$(timed "$mode" "$1")")"; done
+        echo "$line"
+        rm -f "$1"/*.bin
+    done
+}
 
-rate() { awk -v s="$1" -v m="$size_mib" 'BEGIN{printf "%.1f", m/s}'; }
-curl_rate=$(rate "$(median <"$work/curl.t")")
-none_rate=$(rate "$(median <"$work/none.t")")
-listener_rate=$(rate "$(median <"$work/listener.t")")
-
-echo "file: ${size_mib} MiB over loopback, median of $repeats runs each"
-echo "curl -o:                        ${curl_rate} MiB/s"
-echo "downloader, no listener:        ${none_rate} MiB/s"
-echo "downloader in the update window: ${listener_rate} MiB/s"
-awk -v a="$listener_rate" -v c="$curl_rate" 'BEGIN{printf "listener_ratio_vs_curl=%.2f\n", a/c}'
-awk -v a="$none_rate" -v c="$curl_rate" 'BEGIN{printf "ratio_vs_curl=%.2f\n", a/c}'
+paired="/usr/bin/python3 $root/bench/paired.py"
+echo "file: ${size_mib} MiB over loopback, $repeats rounds; MiB/s, medians"
+echo "on disk:"
+rounds "$work/out" | tee "$work/disk"
+$paired --values curl none window <"$work/disk" | sed -e '/^ratio/!s/=/_mib_s_on_disk=/' \
+    -e '/^ratio/s/_vs_curl=/_vs_curl_on_disk=/'
+echo "in memory:"
+rounds "$memory" | tee "$work/memory"
+$paired --values curl none window <"$work/memory" | sed -e '/^ratio/!s/=/_mib_s_in_memory=/' \
+    -e '/^ratio/s/_vs_curl=/_vs_curl_in_memory=/'

@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
 # Time from starting the program to its login window on a real X server (Xvfb), with the web
-# host up, refusing connections, and black-holed (connections never answered), beside a bare
-# Qt window started the same way. Medians of RUNS runs (default 7).
+# host up, refusing connections, and black-holed (connections never answered), beside two Qt
+# windows started the same way: a bare one, and one with the login window's Chinese texts, a
+# password field and a push button in the program's fonts (the fair anchor: drawing Chinese
+# text is most of a small window's start). RUNS rounds (default 7); every round starts each of
+# the five once, in the opposite order every other round, and gives its own ratios; the median
+# of the per-round ratios is printed with the lowest and highest.
 #   bench/startup.sh [RUNS]
-# The last line is blackholed_s=T.
+# The last line is the program with the web host up against the text window:
+#   ratio_up_vs_text=M min=A max=B rounds=N
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-7}
 "$root/scripts/setup"
-build="$root/build-bench"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVALIN_TESTS=OFF \
-    -DORVALIN_BENCH=ON >/dev/null
+# Its own build without tests, unless BUILD_DIR names one (whose test setting is kept).
+build=${BUILD_DIR:-$root/build-bench}
+options=(-DORVALIN_BENCH=ON)
+[ -n "${BUILD_DIR:-}" ] || options+=(-DORVALIN_TESTS=OFF)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
 cmake --build "$build" --target orvalin orvalin-keytool halvengine orvalin_artwork_files \
     bare-qt-window >/dev/null
+source "$root/bench/xvfb.sh"
 
 work=$(mktemp -d)
 pids=()
@@ -40,24 +48,33 @@ PY
 pids+=($!)
 sleep 0.5
 
-display_number=$((90 + RANDOM % 100))
-Xvfb ":$display_number" -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$display_number"
-sleep 1
+start_xvfb
+pids+=("$XVFB_PID")
 
-timer="/usr/bin/python3 $root/bench/window_timer.py $runs"
+timer="/usr/bin/python3 $root/bench/window_timer.py 1"
 ini="$work/home/app/orvalin.ini"
-measure_with_web() {
-    sed -i "s/^web=.*/web=127.0.0.1:$1/" "$ini"
-    $timer "登录Orvalin" "$build/bin/orvalin" --app-dir "$work/home/app"
+one() {
+    case $1 in
+    bare) $timer "bare-qt-window" "$build/bench/bare-qt-window" ;;
+    text) $timer "login-qt-window" "$build/bench/bare-qt-window" --login ;;
+    *)
+        local port
+        case $1 in up) port=$up_port ;; refused) port=$refused_port ;; blackholed) port=$hole_port ;; esac
+        sed -i "s/^web=.*/web=127.0.0.1:$port/" "$ini"
+        $timer "登录Orvalin" "$build/bin/orvalin" --app-dir "$work/home/app"
+        ;;
+    esac
 }
-bare=$($timer "bare-qt-window" "$build/bench/bare-qt-window")
-up=$(measure_with_web "$up_port")
-refused=$(measure_with_web "$refused_port")
-blackholed=$(measure_with_web "$hole_port")
-echo "bare_qt_window_s=$bare"
-echo "web_up_s=$up"
-echo "web_refused_s=$refused"
-/usr/bin/python3 -c "print('ratio_up_vs_bare=%.2f' % ($up / $bare))"
-echo "blackholed_s=$blackholed"
+order=(bare text up refused blackholed)
+for round in $(seq "$runs"); do
+    line="round=$round"
+    if ((round % 2)); then names=("${order[@]}"); else names=(blackholed refused up text bare); fi
+    for name in "${names[@]}"; do line+=" $name=$(one "$name")"; done
+    echo "$line" | tee -a "$work/rounds"
+done
+
+paired="/usr/bin/python3 $root/bench/paired.py"
+$paired --values bare text up refused blackholed <"$work/rounds" |
+    sed -E 's/^(bare|text|up|refused|blackholed)=/\1_s=/'
+$paired text blackholed refused <"$work/rounds"
+$paired text up <"$work/rounds"

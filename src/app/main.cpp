@@ -6,6 +6,7 @@
 #include "keywords/ui/HistoryWindow.h"
 #include "keywords/ui/KeywordWindow.h"
 #include "platform/AppDir.h"
+#include "platform/BackgroundFetch.h"
 #include "platform/Config.h"
 #include "platform/DriveTable.h"
 #include "platform/Environment.h"
@@ -75,6 +76,9 @@ void wireNavigation() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The program started again to run one network fetch of its own (Environment::fetchHelper).
+    if (const std::optional<int> fetched = platform::answerFetchHelper(argc, argv))
+        return *fetched;
     ProgramOptions options;
     if (const std::optional<int> answered = options.answerWithoutDisplay(argc, argv))
         return *answered;
@@ -94,6 +98,7 @@ int main(int argc, char** argv) {
     platform::Environment environment =
         platform::systemEnvironment(options.appDir().value_or(QString()));
     environment.dialogBoxes = platform::dialogMessageBoxes();
+    environment.fetchHelper = QCoreApplication::applicationFilePath();
     platform::installEnvironment(std::move(environment));
     platform::shareNewFilesWithFolderGroup(platform::appDir());
     applyProgramFont(app);

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
 
 namespace mx {
 
@@ -155,21 +156,12 @@ Rect layoutCaption(const ButtonModel& m, const QImage& surface) {
     return c;
 }
 
-Color blendChannel(int weight, int over, int under) {
-    return Color((weight * over + (255 - weight) * under) / 256);
-}
-
-// One destination pixel under a source colour at weight l (0..255): 255 copies, 0 leaves it,
-// anything between blends dividing by 256.
-inline void blendPixel(QRgb& dst, int r, int g, int b, int l) {
-    if (l <= 0)
-        return;
-    if (l >= 255) {
-        dst = qRgb(r, g, b);
-        return;
-    }
-    dst = qRgb(int(blendChannel(l, r, qRed(dst))), int(blendChannel(l, g, qGreen(dst))),
-               int(blendChannel(l, b, qBlue(dst))));
+// One destination pixel under an opaque source colour c at weight l (1..254): each channel
+// blends dividing by 256.
+inline QRgb blendPixel(QRgb c, QRgb under, int l) {
+    const int m = 255 - l;
+    return qRgb((l * qRed(c) + m * qRed(under)) / 256, (l * qGreen(c) + m * qGreen(under)) / 256,
+                (l * qBlue(c) + m * qBlue(under)) / 256);
 }
 
 int greyOf(int r, int g, int b) {
@@ -207,42 +199,118 @@ BlendSettings blendSettings(const ButtonModel& m) {
     return s;
 }
 
-// Blends w x h source pixels onto the surface at (x, y); pixels off the surface are skipped.
+// The rows of a blend: w pixels of each of h rows, destination and source each with its own
+// stride in pixels.
+struct Rows {
+    QRgb* dst;
+    qsizetype dstStride;
+    const QRgb* src;
+    qsizetype srcStride;
+    int w, h;
+};
+
+// One loop per kind of blend: `weight` gives how much of a source pixel covers the surface
+// (0 leaves it, 255 or more replaces it), `tint` the opaque colour the pixel stands for.
+template <typename Weight, typename Tint> void blendRows(const Rows& r, Weight weight, Tint tint) {
+    for (int y = 0; y < r.h; ++y) {
+        QRgb* dst = r.dst + y * r.dstStride;
+        const QRgb* src = r.src + y * r.srcStride;
+        for (int x = 0; x < r.w; ++x) {
+            const QRgb p = src[x];
+            const int l = weight(p);
+            if (l <= 0)
+                continue;
+            dst[x] = l >= 255 ? tint(p) : blendPixel(tint(p), dst[x], l);
+        }
+    }
+}
+
+template <typename Tint>
+void blendRowsWeighted(const Rows& r, int opacity, bool useAlpha, bool masked, QRgb key,
+                       Tint tint) {
+    if (useAlpha)
+        blendRows(
+            r, [opacity](QRgb p) { return (qAlpha(p) * opacity) / 255; }, tint);
+    else if (masked)
+        blendRows(
+            r, [opacity, key](QRgb p) { return (p & 0xFFFFFFu) == key ? 0 : opacity; }, tint);
+    else
+        blendRows(
+            r, [opacity](QRgb) { return opacity; }, tint);
+}
+
+// n pixels of src but those of the mask colour (key, in the low 24 bits) onto dst, four at a
+// time.
+void copyUnmasked(QRgb* dst, const QRgb* src, int n, QRgb key) {
+    const Pixels4 low = {0xFFFFFFu, 0xFFFFFFu, 0xFFFFFFu, 0xFFFFFFu};
+    const Pixels4 keys = {key, key, key, key};
+    int x = 0;
+    for (; x + 4 <= n; x += 4) {
+        Pixels4 s, d;
+        std::memcpy(&s, src + x, sizeof s);
+        std::memcpy(&d, dst + x, sizeof d);
+        const Pixels4 masked = Pixels4((s & low) == keys); // all ones where the mask colour
+        d = (d & masked) | (s & ~masked);
+        std::memcpy(dst + x, &d, sizeof d);
+    }
+    for (; x < n; ++x)
+        if ((src[x] & 0xFFFFFFu) != key)
+            dst[x] = src[x];
+}
+
+// The picture as it is, at full weight: every pixel but the mask colour is copied. A 32-bit
+// RGB image holds 0xFF in every alpha byte, so its pixels are surface pixels as they are.
+void copyRows(const Rows& r, bool masked, QRgb key) {
+    for (int y = 0; y < r.h; ++y) {
+        QRgb* dst = r.dst + y * r.dstStride;
+        const QRgb* src = r.src + y * r.srcStride;
+        if (masked)
+            copyUnmasked(dst, src, r.w, key);
+        else
+            std::memcpy(dst, src, size_t(r.w) * sizeof(QRgb));
+    }
+}
+
+// Blends the source pixels onto the surface at (x, y); pixels off the surface are skipped.
+// The source is 32-bit RGB, or 32-bit ARGB when useAlpha.
 void blendBlock(QImage& surface, const QImage& source, int x, int y, const BlendSettings& s,
                 std::optional<Color> silhouette, bool useAlpha, bool useMask, Color mask) {
-    const int w = source.width(), h = source.height();
-    if (w == 0 || h == 0)
+    const int left = std::max(0, x), right = std::min(surface.width(), x + source.width());
+    const int top = std::max(0, y), bottom = std::min(surface.height(), y + source.height());
+    if (right <= left || bottom <= top || s.opacity <= 0)
         return;
-    const int left = std::max(0, x), right = std::min(surface.width(), x + w);
-    const int top = std::max(0, y), bottom = std::min(surface.height(), y + h);
-    const int sr = silhouette ? redOf(*silhouette) : 0;
-    const int sg = silhouette ? greenOf(*silhouette) : 0;
-    const int sb = silhouette ? blueOf(*silhouette) : 0;
-    for (int py = top; py < bottom; ++py) {
-        QRgb* dst = reinterpret_cast<QRgb*>(surface.scanLine(py));
-        const QRgb* src = reinterpret_cast<const QRgb*>(source.constScanLine(py - y));
-        for (int px = left; px < right; ++px) {
-            const QRgb p = src[px - x];
-            int l = s.opacity;
-            if (useAlpha) {
-                l = (qAlpha(p) * s.opacity) / 255;
-            } else if (useMask && fromRgb(p) == mask) {
-                // An untranslatable mask colour (0xFFFFFFFF) matches no pixel.
-                continue;
-            }
-            QRgb& d = dst[px];
-            if (silhouette) {
-                blendPixel(d, sr, sg, sb, l);
-            } else if (s.greyscale) {
-                const int g = greyOf(qRed(p), qGreen(p), qBlue(p));
-                blendPixel(d, g, g, g, l);
-            } else if (s.table) {
-                const auto& t = *s.table;
-                blendPixel(d, t[size_t(qRed(p))], t[size_t(qGreen(p))], t[size_t(qBlue(p))], l);
-            } else {
-                blendPixel(d, qRed(p), qGreen(p), qBlue(p), l);
-            }
-        }
+    // An untranslatable mask colour (0xFFFFFFFF) matches no pixel.
+    const bool masked = !useAlpha && useMask && mask <= 0xFFFFFFu;
+    const QRgb key = masked ? (toRgb(mask) & 0xFFFFFFu) : 0;
+    // bits() once: it detaches the surface, which scanLine() would check on every row.
+    const qsizetype dstStride = surface.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const qsizetype srcStride = source.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const Rows rows{reinterpret_cast<QRgb*>(surface.bits()) + top * dstStride + left,
+                    dstStride,
+                    reinterpret_cast<const QRgb*>(source.constBits()) + (top - y) * srcStride +
+                        (left - x),
+                    srcStride,
+                    right - left,
+                    bottom - top};
+    const int opacity = s.opacity;
+    if (silhouette) {
+        const QRgb c = toRgb(*silhouette);
+        blendRowsWeighted(rows, opacity, useAlpha, masked, key, [c](QRgb) { return c; });
+    } else if (s.greyscale) {
+        blendRowsWeighted(rows, opacity, useAlpha, masked, key, [](QRgb p) {
+            const int g = greyOf(qRed(p), qGreen(p), qBlue(p));
+            return qRgb(g, g, g);
+        });
+    } else if (s.table) {
+        const auto& t = *s.table;
+        blendRowsWeighted(rows, opacity, useAlpha, masked, key, [&t](QRgb p) {
+            return qRgb(t[size_t(qRed(p))], t[size_t(qGreen(p))], t[size_t(qBlue(p))]);
+        });
+    } else if (!useAlpha && opacity >= 255) {
+        copyRows(rows, masked, key);
+    } else {
+        blendRowsWeighted(rows, opacity, useAlpha, masked, key,
+                          [](QRgb p) { return 0xFF000000u | p; });
     }
 }
 

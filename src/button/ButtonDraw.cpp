@@ -2,9 +2,23 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace mx {
+
+void fillPixels(QRgb* out, qsizetype n, QRgb value) {
+    const Pixels4 four = {value, value, value, value};
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::memcpy(out + i, &four, sizeof four);
+        std::memcpy(out + i + 4, &four, sizeof four);
+    }
+    for (; i + 4 <= n; i += 4)
+        std::memcpy(out + i, &four, sizeof four);
+    for (; i < n; ++i)
+        out[i] = value;
+}
 
 void setPixel(QImage& surface, int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= surface.width() || y >= surface.height())
@@ -20,15 +34,27 @@ Color pixelAt(const QImage& surface, int x, int y) {
 
 namespace {
 
+// bits() once: it detaches the surface, which scanLine() would check on every row.
+QRgb* pixels(QImage& surface, qsizetype& stride) {
+    stride = surface.bytesPerLine() / qsizetype(sizeof(QRgb));
+    return reinterpret_cast<QRgb*>(surface.bits());
+}
+
 void fillSpan(QImage& surface, int left, int top, int right, int bottom, QRgb value) {
     left = std::max(left, 0);
     top = std::max(top, 0);
     right = std::min(right, surface.width());
     bottom = std::min(bottom, surface.height());
-    for (int y = top; y < bottom; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(surface.scanLine(y));
-        std::fill(row + std::max(left, 0), row + std::max(right, left), value);
+    if (right <= left || bottom <= top)
+        return;
+    if (left == 0 && top == 0 && right == surface.width() && bottom == surface.height()) {
+        surface.fill(value); // the whole surface: Qt's fill is wider still
+        return;
     }
+    qsizetype stride = 0;
+    QRgb* row = pixels(surface, stride) + top * stride;
+    for (int y = top; y < bottom; ++y, row += stride)
+        fillPixels(row + left, right - left, value);
 }
 
 } // namespace
@@ -121,8 +147,12 @@ void drawGradient(QImage& surface, int x, int y, int w, int h, Color c1, Color c
     }
     const int left = std::max(x, 0), right = std::min(x + w, surface.width());
     const int top = std::max(y, 0), bottom = std::min(y + h, surface.height());
+    if (right <= left || bottom <= top)
+        return;
+    qsizetype stride = 0;
+    QRgb* const first = pixels(surface, stride);
     for (int py = top; py < bottom; ++py) {
-        QRgb* row = reinterpret_cast<QRgb*>(surface.scanLine(py));
+        QRgb* row = first + py * stride;
         const int r = py - y;
         switch (direction) {
         case GradientHorizontal:

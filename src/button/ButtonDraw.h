@@ -29,6 +29,12 @@ enum EdgeKind : int {
     EdgeSunken = BdrSunkenOuter | BdrSunkenInner,
 };
 
+// Four pixels, for the loops that move whole rows; compilers turn it into one vector register.
+using Pixels4 = quint32 __attribute__((vector_size(16)));
+
+// n pixels from out on set to value, four at a time.
+void fillPixels(QRgb* out, qsizetype n, QRgb value);
+
 void setPixel(QImage& surface, int x, int y, Color c);
 Color pixelAt(const QImage& surface, int x, int y);
 

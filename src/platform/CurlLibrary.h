@@ -8,9 +8,9 @@ namespace platform {
 
 // libcurl, opened the first time a transfer needs it instead of being linked to the program.
 // Linked, it and the TLS, Kerberos, LDAP and SSH libraries it brings cost every start about
-// 10 ms before the first window, and several megabytes; opened here, the start-up's link
-// fetch (on a worker thread) pays for it off the way in, and a run that transfers nothing
-// never does.
+// 10 ms before the first window, and about 8 MiB; opened here, only a process that transfers
+// pays for it. The program's text fetches run in a child process (Environment::fetchHelper),
+// so the windows' process loads it only for the downloads of the update and repair.
 //
 // The members have libcurl's own signatures; call them as the functions of the same name.
 struct CurlLibrary {

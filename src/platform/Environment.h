@@ -15,8 +15,8 @@ class UrlOpener;
 // Everything the ground floor keeps per process, in one value: main() builds it and installs
 // it once; a test installs its own for its lifetime with ScopedEnvironment. The accessors of
 // each service (appDir(), config(), driveTable(), procRoot(), pumpEvents(), msgBox(),
-// urlOpener()) read from the installed environment; an empty member means the service's
-// default.
+// urlOpener(), fetchTextInBackground()) read from the installed environment; an empty member means
+// the service's default.
 struct Environment {
     QString appDir;    // the application folder; empty: the installed or build-tree folder
     Config config;     // orvalin.ini as read at start
@@ -26,6 +26,9 @@ struct Environment {
     MessageBoxPresenter* messageBoxes = nullptr; // takes every box (tests record with it)
     MessageBoxPresenter* dialogBoxes = nullptr;  // shows boxes when nobody else takes them
     UrlOpener* urlOpener = nullptr;              // empty: the desktop's own opener
+    // The program that runs fetchTextInBackground()'s fetches in a child process (see
+    // answerFetchHelper()); empty: a thread of this process.
+    QString fetchHelper;
 };
 
 // The environment of a running program: the chosen application folder (empty: the default

@@ -1,9 +1,9 @@
 #include "shell/ui/StartupWindow.h"
 
 #include "platform/AppDir.h"
+#include "platform/BackgroundFetch.h"
 #include "platform/Config.h"
 #include "platform/FileAttributes.h"
-#include "platform/HttpText.h"
 #include "platform/ProcessLauncher.h"
 #include "shell/Navigator.h"
 #include "shell/StartupLink.h"

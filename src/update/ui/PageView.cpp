@@ -1,7 +1,7 @@
 #include "update/ui/PageView.h"
 
+#include "platform/BackgroundFetch.h"
 #include "platform/Config.h"
-#include "platform/HttpText.h"
 #include "platform/ui/UrlOpener.h"
 #include "update/PageText.h"
 
