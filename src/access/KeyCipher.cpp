@@ -99,13 +99,6 @@ QString shortestNumber(double value) {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-// Reports which step failed, where the caller asked to know, and fails.
-template <class Step> bool failWith(Step* report, Step step) {
-    if (report)
-        *report = step;
-    return false;
-}
-
 int drawInRange(int count) {
     // floor(r * count + 1) in double precision: r < 1 keeps the value at most `count`.
     const int value = static_cast<int>(std::floor(double(platform::rnd()) * count + 1.0));
@@ -115,14 +108,26 @@ int drawInRange(int count) {
 std::optional<QStringList> readLines(const QString& path) {
     if (path.isEmpty())
         return std::nullopt;
-    platform::TextLines read = platform::readAnsiLines(path, kMaxKeyFileBytes);
-    if (!read.ok)
+    platform::Result<QStringList> read = platform::readAnsiLines(path, kMaxKeyFileBytes);
+    if (!read)
         return std::nullopt;
-    return read.lines;
+    return std::move(*read);
 }
 
 bool writeLine(const QString& path, const QString& line) {
     return !path.isEmpty() && platform::writeAnsiLines(path, {line}).ok();
+}
+
+// Why a file of the set could not be written, in the writer's words.
+QString cannotWrite(const QString& path, const QString& line) {
+    if (path.isEmpty())
+        return QStringLiteral("no folder for the file");
+    const platform::Result<> written = platform::writeAnsiLines(path, {line});
+    return written ? QString() : written.message();
+}
+
+QString unusablePair() {
+    return QStringLiteral("the pair file %1 is missing, unreadable or damaged").arg(pairFilePath());
 }
 
 void ensureFolder(const QString& path) {
@@ -248,77 +253,78 @@ bool readKeyPair() {
     return true;
 }
 
-bool encryptPassword(EncryptStep* failedStep) {
-    auto fail = [&](EncryptStep step) { return failWith(failedStep, step); };
+platform::Result<void, EncryptStep> encryptPassword() {
     keyText.clear();
     offsetText.clear();
     if (!readKeyPair())
-        return fail(EncryptStep::Pair);
+        return platform::failure(unusablePair(), EncryptStep::Pair);
     const std::optional<Enciphered> enciphered = encipher(plainText, pairA, pairB);
     if (!enciphered)
-        return fail(EncryptStep::Pair);
+        return platform::failure(
+            QStringLiteral("the pair in %1 does not fit the password").arg(pairFilePath()),
+            EncryptStep::Pair);
     keyText = enciphered->key;
     offsetText = enciphered->offsets;
 
-    if (!writeLine(keyFilePath(), keyText))
-        return fail(EncryptStep::KeyFile);
-    if (!writeLine(offsetsFilePath(), offsetText))
-        return fail(EncryptStep::OffsetsFile);
-    if (failedStep)
-        *failedStep = EncryptStep::None;
-    return true;
+    if (const QString why = cannotWrite(keyFilePath(), keyText); !why.isEmpty())
+        return platform::failure(why, EncryptStep::KeyFile);
+    if (const QString why = cannotWrite(offsetsFilePath(), offsetText); !why.isEmpty())
+        return platform::failure(why, EncryptStep::OffsetsFile);
+    return {};
 }
 
-bool checkPassword(const QString& typed, CheckFailure* failure) {
-    auto fail = [&](CheckFailure why) { return failWith(failure, why); };
+platform::Result<void, CheckFailure> checkPassword(const QString& typed) {
+    const auto damagedOffsets = [] {
+        return platform::failure(
+            QStringLiteral("the offsets file %1 is unreadable or damaged").arg(offsetsFilePath()),
+            CheckFailure::Files);
+    };
     keyText.clear();
     if (!readKeyPair() || pairA == 0)
-        return fail(CheckFailure::Files);
+        return platform::failure(unusablePair(), CheckFailure::Files);
     const std::optional<QStringList> lines = readLines(offsetsFilePath());
     if (!lines)
-        return fail(CheckFailure::Files);
+        return damagedOffsets();
     QString remaining = lines->join(QString());
 
     // Without this test an empty stored key would accept any text of another length.
     const qsizetype count = remaining.count(kOffsetSeparator);
     if (typed.size() != count)
-        return fail(CheckFailure::Length);
+        return platform::failure(QStringLiteral("the password has another length"),
+                                 CheckFailure::Length);
 
     QString key;
     for (qsizetype k = 0; k < count; ++k) {
         const qsizetype end = remaining.indexOf(kOffsetSeparator);
         const std::optional<double> stored = parseNumber(remaining.left(end));
         if (!stored)
-            return fail(CheckFailure::Files);
+            return damagedOffsets();
         const double d = (*stored - pairB) / double(pairA);
         key += shortestNumber(d + platform::charCode(typed[k]));
         remaining.remove(0, end + kOffsetSeparator.size());
     }
     keyText = key;
-    if (failure)
-        *failure = CheckFailure::None;
-    return true;
+    return {};
 }
 
-bool writeStopFlag(StopFlagStep* failedStep) {
-    auto fail = [&](StopFlagStep step) { return failWith(failedStep, step); };
+platform::Result<void, StopFlagStep> writeStopFlag() {
     keyText.clear();
     if (!readKeyPair())
-        return fail(StopFlagStep::Pair);
+        return platform::failure(unusablePair(), StopFlagStep::Pair);
     QString text;
     for (const QChar character : std::as_const(plainText)) {
         const std::optional<qint16> s =
             toInt16(static_cast<long long>(pairA) * platform::charCode(character) + pairB);
         if (!s)
-            return fail(StopFlagStep::Pair);
+            return platform::failure(
+                QStringLiteral("the pair in %1 does not fit the stop word").arg(pairFilePath()),
+                StopFlagStep::Pair);
         text += QString::number(*s);
     }
     keyText = text;
-    if (!writeLine(stopFlagPath(), keyText))
-        return fail(StopFlagStep::File);
-    if (failedStep)
-        *failedStep = StopFlagStep::None;
-    return true;
+    if (const QString why = cannotWrite(stopFlagPath(), keyText); !why.isEmpty())
+        return platform::failure(why, StopFlagStep::File);
+    return {};
 }
 
 } // namespace KeyCipher

@@ -2,12 +2,15 @@
 
 #include <QString>
 
+#include "platform/Result.h"
+
 #include <optional>
 
 // The cipher that binds the administrator password to the key drive, and the key-drive scan.
 // Results pass through the process-wide values below, as the windows expect; every
 // operation also returns whether it succeeded, so a caller can abandon its action when a
-// file was unreadable, unwritable or damaged.
+// file was unreadable, unwritable or damaged. The enciphering operations tell which step
+// failed as their failure's reason.
 //
 // Arithmetic is 16-bit signed. A value outside -32768..32767 makes the operation fail
 // instead of wrapping: a wrapped number could never be checked again. Such values only
@@ -68,20 +71,20 @@ bool readKeyPair();
 // Enciphers plainText with fresh random offsets under the pair read from the pair file,
 // sets keyText and offsetText and writes the key file, then the offsets file.
 enum class EncryptStep { None, Pair, KeyFile, OffsetsFile };
-bool encryptPassword(EncryptStep* failedStep = nullptr);
+platform::Result<void, EncryptStep> encryptPassword();
 
 // Rebuilds the key text of `typed` from the pair and the offsets file into keyText. Fails,
 // with keyText empty, when the files are unreadable or damaged, when the first number of
 // the pair is 0, or when the length of `typed` differs from the number of stored offsets:
 // the caller must then treat the password as wrong.
 enum class CheckFailure { None, Length, Files };
-bool checkPassword(const QString& typed, CheckFailure* failure = nullptr);
+platform::Result<void, CheckFailure> checkPassword(const QString& typed);
 
 // Enciphers plainText (the stop word) under the pair read from the pair file into keyText
 // and writes the stop flag file. When the pair is unusable keyText is empty (failed step
 // Pair); when only the file could not be written keyText still holds the text (step File),
 // so a caller can still write its other copies.
 enum class StopFlagStep { None, Pair, File };
-bool writeStopFlag(StopFlagStep* failedStep = nullptr);
+platform::Result<void, StopFlagStep> writeStopFlag();
 
 } // namespace KeyCipher

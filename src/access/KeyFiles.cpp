@@ -32,10 +32,11 @@ Snapshot takeSnapshot(const QString& path) {
     Snapshot snapshot{path, std::nullopt, true};
     if (!QFileInfo::exists(path))
         return snapshot;
-    platform::FileBytes read = platform::readRegularFile(path, KeyCipher::kMaxKeyFileBytes);
-    snapshot.readable = read.ok;
-    if (read.ok)
-        snapshot.bytes = read.bytes;
+    platform::Result<platform::FileBytes> read =
+        platform::readRegularFile(path, KeyCipher::kMaxKeyFileBytes);
+    snapshot.readable = read.ok();
+    if (read)
+        snapshot.bytes = std::move(read->bytes);
     return snapshot;
 }
 
@@ -55,10 +56,11 @@ bool writeLine(const QString& path, const QString& line) {
 std::optional<QString> lastLineOf(const QString& path) {
     if (!QFileInfo::exists(path))
         return std::nullopt;
-    const platform::TextLines read = platform::readAnsiLines(path, KeyCipher::kMaxKeyFileBytes);
-    if (!read.ok)
+    const platform::Result<QStringList> read =
+        platform::readAnsiLines(path, KeyCipher::kMaxKeyFileBytes);
+    if (!read)
         return std::nullopt;
-    return read.lines.isEmpty() ? QString() : read.lines.last();
+    return read->isEmpty() ? QString() : read->last();
 }
 
 // The three files change together, though they live in two folders (the pair on the key
@@ -78,10 +80,12 @@ struct Journal {
 };
 
 std::optional<Journal> readJournal(const QString& path) {
-    const platform::TextLines read = platform::readAnsiLines(path, 4 * KeyCipher::kMaxKeyFileBytes);
-    if (!read.ok || read.lines.size() != 4)
+    const platform::Result<QStringList> read =
+        platform::readAnsiLines(path, 4 * KeyCipher::kMaxKeyFileBytes);
+    if (!read || read->size() != 4)
         return std::nullopt;
-    return Journal{read.lines[0], read.lines[1], read.lines[2], read.lines[3]};
+    const QStringList& lines = *read;
+    return Journal{lines[0], lines[1], lines[2], lines[3]};
 }
 
 bool rewriteIfDifferent(const QString& path, const QString& line) {
@@ -93,14 +97,13 @@ bool rewriteIfDifferent(const QString& path, const QString& line) {
 LoginCheck checkFiles(const QString& typed) {
     KeyCipher::plainText = typed;
     LoginCheck result = LoginCheck::Unreadable;
-    const platform::TextLines stored =
+    const platform::Result<QStringList> stored =
         platform::readAnsiLines(KeyCipher::keyFilePath(), KeyCipher::kMaxKeyFileBytes);
-    KeyCipher::CheckFailure failure = KeyCipher::CheckFailure::None;
-    const bool rebuilt = KeyCipher::checkPassword(typed, &failure);
-    if (stored.ok && rebuilt) {
-        const QString storedKey = stored.lines.isEmpty() ? QString() : stored.lines.last();
+    const platform::Result<void, KeyCipher::CheckFailure> rebuilt = KeyCipher::checkPassword(typed);
+    if (stored && rebuilt) {
+        const QString storedKey = stored->isEmpty() ? QString() : stored->last();
         result = KeyCipher::keyText == storedKey ? LoginCheck::Ok : LoginCheck::Wrong;
-    } else if (stored.ok && failure == KeyCipher::CheckFailure::Length) {
+    } else if (stored && rebuilt.reason() == KeyCipher::CheckFailure::Length) {
         result = LoginCheck::Wrong;
     }
     KeyCipher::keyText.clear();
@@ -203,10 +206,10 @@ PasswordChange setPassword(const QString& password) {
 
 StopFlags writeStopFlags() {
     KeyCipher::plainText = QStringLiteral("stop");
-    KeyCipher::StopFlagStep failed = KeyCipher::StopFlagStep::None;
     StopFlags result;
-    result.keyStoreCopyWritten = KeyCipher::writeStopFlag(&failed);
-    if (!result.keyStoreCopyWritten && failed != KeyCipher::StopFlagStep::File)
+    const platform::Result<void, KeyCipher::StopFlagStep> written = KeyCipher::writeStopFlag();
+    result.keyStoreCopyWritten = written.ok();
+    if (!written && written.reason() != KeyCipher::StopFlagStep::File)
         return result; // no usable pair: no text, and no empty flag anywhere
     result.line = KeyCipher::keyText;
     result.appCopyWritten =

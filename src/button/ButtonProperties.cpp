@@ -321,19 +321,19 @@ bool ButtonPropertyFile::fromJson(const QByteArray& json, QString* error) {
 }
 
 bool ButtonPropertyFile::save(const QString& path, QString* error) const {
-    const platform::Result written = platform::writeFileAtomically(path, toJson());
+    const platform::Result<> written = platform::writeFileAtomically(path, toJson());
     if (!written && error)
         *error = written.message();
     return written.ok();
 }
 
 bool ButtonPropertyFile::load(const QString& path, QString* error) {
-    const platform::FileBytes read = platform::readRegularFile(path);
-    if (!read.ok) {
-        setError(error, read.error);
+    const platform::Result<platform::FileBytes> read = platform::readRegularFile(path);
+    if (!read) {
+        setError(error, read.message());
         return false;
     }
-    return fromJson(read.bytes, error);
+    return fromJson(read->bytes, error);
 }
 
 QString buttonMemberDescription(const QString& member) {

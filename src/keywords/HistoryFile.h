@@ -57,7 +57,7 @@ private:
 using SnapshotPtr = std::shared_ptr<const Snapshot>;
 
 struct Read {
-    platform::Result result = platform::Result::success();
+    platform::Result<> result = platform::Result<>::success();
     int errorNumber = 0;  // the errno of a failure (EINVAL: not a file, EWOULDBLOCK: locked)
     SnapshotPtr snapshot; // never null; empty when the file is missing or unreadable
 };
@@ -71,7 +71,7 @@ Read read(const QString& path);
 QStringList load(const QString& path);
 
 struct Rewrite {
-    platform::Result result = platform::Result::success();
+    platform::Result<> result = platform::Result<>::success();
     // The file as it now is: on failure as it still is (or `shown` when it cannot be read).
     SnapshotPtr snapshot;
     // The file holds `shown` less the deleted records, then the lines the filter appended

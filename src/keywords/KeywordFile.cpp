@@ -57,18 +57,18 @@ QString path() {
 
 List read(const QString& path) {
     List list;
-    const platform::FileBytes file = platform::readRegularFile(path);
-    if (!file.ok) {
-        list.readable = file.errorNumber == ENOENT;
+    const platform::Result<platform::FileBytes> file = platform::readRegularFile(path);
+    if (!file) {
+        list.readable = file.reason() == ENOENT;
         if (!list.readable) {
-            list.error = file.error;
-            list.errorNumber = file.errorNumber;
+            list.error = file.message();
+            list.errorNumber = file.reason();
         }
         return list;
     }
     // GBK trail bytes never take the values of CR or LF, so the raw bytes split safely.
     static const platform::AnsiDecoder decode;
-    const QByteArray& bytes = file.bytes;
+    const QByteArray& bytes = file->bytes;
     const qsizetype n = bytes.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
@@ -117,10 +117,10 @@ std::optional<QString> firstUnstorable(const QStringList& entries) {
     return std::nullopt;
 }
 
-platform::Result save(const QString& path, const QStringList& entries) {
+platform::Result<> save(const QString& path, const QStringList& entries) {
     const Encoded encoded = encode(entries);
     if (!encoded.refused.isEmpty())
-        return platform::Result::failure(encoded.refused);
+        return platform::Result<>::failure(encoded.refused);
     return platform::writeFileAtomically(path, encoded.bytes);
 }
 

@@ -44,6 +44,6 @@ std::optional<QString> firstUnstorable(const QStringList& entries);
 // end). Refuses, leaving the file as it was, when a keyword holds a character GBK cannot
 // store (the engine would get a different word) or a CR (it would read back as two
 // keywords; a lone LF stays inside its line, as in a file written by hand).
-platform::Result save(const QString& path, const QStringList& entries);
+platform::Result<> save(const QString& path, const QStringList& entries);
 
 } // namespace KeywordFile

@@ -57,35 +57,26 @@ QStringList splitAnsiLines(const QByteArray& bytes) {
     return lines;
 }
 
-TextLines readAnsiLines(const QString& path, qint64 maxBytes) {
-    TextLines result;
-    FileBytes read = readRegularFile(path, maxBytes);
-    if (!read.ok) {
-        result.error = read.error;
-        return result;
-    }
-    result.ok = true;
-    result.lines = splitAnsiLines(read.bytes);
-    return result;
+Result<QStringList> readAnsiLines(const QString& path, qint64 maxBytes) {
+    const Result<FileBytes> read = readRegularFile(path, maxBytes);
+    if (!read)
+        return failure(read.message(), read.reason());
+    return splitAnsiLines(read->bytes);
 }
 
-TextLine readLastAnsiLine(const QString& path, qint64 maxLineBytes) {
+Result<QString> readLastAnsiLine(const QString& path, qint64 maxLineBytes) {
     // The file's last few kilobytes nearly always hold the whole last line; only a longer line
     // needs the full window.
     const qint64 firstWindow = qMin<qint64>(maxLineBytes, 4096);
     for (const qint64 window : {firstWindow, maxLineBytes}) {
         // The longest line shown, its line end, and the byte before it (the previous line end).
-        const FileBytes read = readRegularFileTail(path, window + 3);
-        TextLine result;
-        if (!read.ok) {
-            result.error = read.error;
-            return result;
-        }
-        result.ok = true;
-        QByteArray tail = read.bytes;
-        const bool wholeFile = tail.size() == read.fileSize;
+        const Result<FileBytes> read = readRegularFileTail(path, window + 3);
+        if (!read)
+            return failure(read.message(), read.reason());
+        QByteArray tail = read->bytes;
+        const bool wholeFile = tail.size() == read->fileSize;
         if (tail.isEmpty())
-            return result;
+            return QString();
         // The line end of the last line (a last line without one still counts).
         if (tail.endsWith("\r\n"))
             tail.chop(2);
@@ -99,13 +90,12 @@ TextLine readLastAnsiLine(const QString& path, qint64 maxLineBytes) {
             start = lastEnd + (lastEnd + 1 < tail.size() && tail[lastEnd + 1] == '\n' ? 2 : 1);
         else if (!wholeFile)
             start = qMax<qsizetype>(0, tail.size() - maxLineBytes); // a longer line shows its end
-        result.line = fromAnsi(tail.mid(start));
-        return result;
+        return fromAnsi(tail.mid(start));
     }
-    return {};
+    return QString();
 }
 
-Result writeAnsiLines(const QString& path, const QStringList& lines) {
+Result<> writeAnsiLines(const QString& path, const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += toAnsi(line);

@@ -20,32 +20,21 @@ QString fromAnsi(const QByteArray& bytes);
 // a GBK code counts as "?" (63).
 qint16 charCode(QChar c);
 
-struct TextLines {
-    bool ok = false;   // false: the file could not be opened or read (or was too large)
-    QStringList lines; // empty for an empty file
-    QString error;     // why reading failed
-};
-
 // Reads a GBK text file line by line: CR LF and a lone CR end a line, a lone LF stays
-// inside the line, and a last line without a line end still counts. A file larger than
-// `maxBytes` (when >= 0) is refused rather than read, as is anything but a regular file.
-TextLines readAnsiLines(const QString& path, qint64 maxBytes = -1);
-
-struct TextLine {
-    bool ok = false; // false: the file could not be opened or read
-    QString line;    // empty for an empty file
-    QString error;
-};
+// inside the line, and a last line without a line end still counts; an empty file has no
+// lines. A file larger than `maxBytes` (when >= 0) is refused rather than read, as is
+// anything but a regular file. A failure tells why, with the errno as its reason.
+Result<QStringList> readAnsiLines(const QString& path, qint64 maxBytes = -1);
 
 // The last line of a GBK text file, by the rules of readAnsiLines(), read from the file's
 // end: the cost does not grow with the file. A last line longer than `maxLineBytes` gives
-// its last `maxLineBytes` bytes.
-TextLine readLastAnsiLine(const QString& path, qint64 maxLineBytes = 64 * 1024);
+// its last `maxLineBytes` bytes; an empty file gives an empty line.
+Result<QString> readLastAnsiLine(const QString& path, qint64 maxLineBytes = 64 * 1024);
 
 // Splits GBK bytes into lines by the same rules.
 QStringList splitAnsiLines(const QByteArray& bytes);
 
 // Writes every line followed by CR LF, replacing the file atomically.
-Result writeAnsiLines(const QString& path, const QStringList& lines);
+Result<> writeAnsiLines(const QString& path, const QStringList& lines);
 
 } // namespace platform

@@ -91,11 +91,11 @@ void removeStaleTemporaries(const QString& path) {
 
 // QSaveFile is not used: it reports success after a short write (a full disk), leaving a
 // truncated file in place of the old one. Every write and the final sync are checked here.
-Result writeFileAtomically(const QString& path, const QByteArray& data) {
+Result<> writeFileAtomically(const QString& path, const QByteArray& data) {
     AtomicFileWriter writer(path);
-    if (Result opened = writer.open(); !opened)
+    if (Result<> opened = writer.open(); !opened)
         return opened;
-    if (Result written = writer.write(data.constData(), data.size()); !written)
+    if (Result<> written = writer.write(data.constData(), data.size()); !written)
         return written;
     return writer.commit();
 }
@@ -123,17 +123,17 @@ AtomicFileWriter::~AtomicFileWriter() {
     discard();
 }
 
-Result AtomicFileWriter::open() {
+Result<> AtomicFileWriter::open() {
     discard();
     if (m_path.isEmpty())
-        return Result::failure(QStringLiteral("no file name"));
+        return Result<>::failure(QStringLiteral("no file name"));
     if (QFileInfo(m_path).isDir())
-        return Result::failure(QStringLiteral("%1 is a folder").arg(m_path));
+        return Result<>::failure(QStringLiteral("%1 is a folder").arg(m_path));
     removeStaleTemporaries(m_path);
     QByteArray temp = temporaryTemplate(m_path);
     m_fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (m_fd < 0)
-        return Result::failure(
+        return Result<>::failure(
             QStringLiteral("cannot create a file beside %1: %2").arg(m_path, systemError()));
     ::flock(m_fd, LOCK_EX); // marks the temporary as in use until this writer ends
     m_temp = temp;
@@ -145,16 +145,16 @@ Result AtomicFileWriter::open() {
     m_buffered = 0;
     m_written = 0;
     m_writeBackStart = 0;
-    return Result::success();
+    return Result<>::success();
 }
 
-Result AtomicFileWriter::write(const char* data, qsizetype size) {
+Result<> AtomicFileWriter::write(const char* data, qsizetype size) {
     if (m_fd < 0)
-        return Result::failure(QStringLiteral("%1 is not open for writing").arg(m_path));
+        return Result<>::failure(QStringLiteral("%1 is not open for writing").arg(m_path));
     // A large piece goes to the file as it is; copying it through the buffer gains nothing.
     const bool large = size_t(size) >= kDirectWriteSize;
     if (large || m_buffered + size_t(size) > kWriteBufferSize) {
-        if (Result flushed = flushBuffer(); !flushed)
+        if (Result<> flushed = flushBuffer(); !flushed)
             return flushed;
     }
     if (large)
@@ -163,15 +163,15 @@ Result AtomicFileWriter::write(const char* data, qsizetype size) {
         m_buffer.reset(new char[kWriteBufferSize]); // left uninitialised: only written parts count
     std::memcpy(m_buffer.get() + m_buffered, data, size_t(size));
     m_buffered += size_t(size);
-    return Result::success();
+    return Result<>::success();
 }
 
-Result AtomicFileWriter::flushBuffer() {
+Result<> AtomicFileWriter::flushBuffer() {
     const size_t size = std::exchange(m_buffered, 0);
-    return size == 0 ? Result::success() : writeThrough(m_buffer.get(), size);
+    return size == 0 ? Result<>::success() : writeThrough(m_buffer.get(), size);
 }
 
-Result AtomicFileWriter::writeThrough(const char* data, size_t size) {
+Result<> AtomicFileWriter::writeThrough(const char* data, size_t size) {
     if (!writeAll(m_fd, QByteArray::fromRawData(data, qsizetype(size))))
         return failAndDiscard(QStringLiteral("cannot write %1: %2").arg(m_path, systemError()));
     m_written += qint64(size);
@@ -182,13 +182,13 @@ Result AtomicFileWriter::writeThrough(const char* data, size_t size) {
                           SYNC_FILE_RANGE_WRITE);
         m_writeBackStart = m_written;
     }
-    return Result::success();
+    return Result<>::success();
 }
 
-Result AtomicFileWriter::commit() {
+Result<> AtomicFileWriter::commit() {
     if (m_fd < 0)
-        return Result::failure(QStringLiteral("%1 is not open for writing").arg(m_path));
-    if (Result flushed = flushBuffer(); !flushed)
+        return Result<>::failure(QStringLiteral("%1 is not open for writing").arg(m_path));
+    if (Result<> flushed = flushBuffer(); !flushed)
         return flushed;
     if (::fsync(m_fd) != 0)
         return failAndDiscard(QStringLiteral("cannot save %1: %2").arg(m_path, systemError()));
@@ -200,29 +200,29 @@ Result AtomicFileWriter::commit() {
     m_temp.clear();
     m_buffer.reset();
     syncFolderOf(m_path);
-    return Result::success();
+    return Result<>::success();
 }
 
-Result AtomicFileWriter::inspect(const std::function<Result(QByteArrayView content)>& check) {
+Result<> AtomicFileWriter::inspect(const std::function<Result<>(QByteArrayView content)>& check) {
     if (m_fd < 0)
-        return Result::failure(QStringLiteral("%1 is not open for writing").arg(m_path));
-    if (Result flushed = flushBuffer(); !flushed)
+        return Result<>::failure(QStringLiteral("%1 is not open for writing").arg(m_path));
+    if (Result<> flushed = flushBuffer(); !flushed)
         return flushed;
     if (m_written == 0)
         return check(QByteArrayView());
     // Mapped rather than read: a large download is checked without a second copy in memory.
     void* map = ::mmap(nullptr, size_t(m_written), PROT_READ, MAP_PRIVATE, m_fd, 0);
     if (map == MAP_FAILED)
-        return Result::failure(
+        return Result<>::failure(
             QStringLiteral("cannot read back %1: %2").arg(m_path, systemError()));
-    Result verdict = check(QByteArrayView(static_cast<const char*>(map), qsizetype(m_written)));
+    Result<> verdict = check(QByteArrayView(static_cast<const char*>(map), qsizetype(m_written)));
     ::munmap(map, size_t(m_written));
     return verdict;
 }
 
-Result AtomicFileWriter::failAndDiscard(const QString& why) {
+Result<> AtomicFileWriter::failAndDiscard(const QString& why) {
     discard();
-    return Result::failure(why);
+    return Result<>::failure(why);
 }
 
 void AtomicFileWriter::discard() {

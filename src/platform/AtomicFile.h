@@ -14,7 +14,7 @@ namespace platform {
 // Replaces the whole content of `path` with `data`: the bytes go to a temporary file in the
 // same folder, which is renamed over the target only once it is complete. On any failure
 // the target keeps its old content (or stays absent) and the result says why.
-Result writeFileAtomically(const QString& path, const QByteArray& data);
+Result<> writeFileAtomically(const QString& path, const QByteArray& data);
 
 // The temporary beside `path` is named ".NAME.XXXXXX" (mkostemp) and its writer holds an
 // exclusive flock() on it from creation to rename; the lock ends with the process. Before
@@ -36,20 +36,20 @@ public:
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
-    Result open();
-    Result write(const char* data, qsizetype size);
-    Result commit();
+    Result<> open();
+    Result<> write(const char* data, qsizetype size);
+    Result<> commit();
     void discard(); // drops the temporary; the target stays as it was
 
     // Hands everything written so far, read back from the temporary, to `check` before a
     // commit (a signature check of a download) and returns its verdict; the temporary stays
     // as it is either way.
-    Result inspect(const std::function<Result(QByteArrayView content)>& check);
+    Result<> inspect(const std::function<Result<>(QByteArrayView content)>& check);
 
 private:
-    Result flushBuffer();
-    Result writeThrough(const char* data, size_t size);
-    Result failAndDiscard(const QString& why);
+    Result<> flushBuffer();
+    Result<> writeThrough(const char* data, size_t size);
+    Result<> failAndDiscard(const QString& why);
 
     QString m_path;
     QByteArray m_temp; // encoded name of the temporary, empty when there is none

@@ -25,12 +25,11 @@ bool isWindowsExecutable(const QString& path) {
 
 } // namespace
 
-LaunchResult startProgram(const QString& program, const QStringList& arguments, WindowStyle style) {
-    LaunchResult result;
+Result<qint64> startProgram(const QString& program, const QStringList& arguments,
+                            WindowStyle style) {
     const QFileInfo info(program);
     if (!info.isFile()) {
-        result.error = QStringLiteral("program not found: %1").arg(program);
-        return result;
+        return failure(QStringLiteral("program not found: %1").arg(program));
     }
 
     QProcess process;
@@ -38,16 +37,14 @@ LaunchResult startProgram(const QString& program, const QStringList& arguments, 
     if (isWindowsExecutable(program)) {
         const QString wine = QStandardPaths::findExecutable(QStringLiteral("wine"));
         if (wine.isEmpty()) {
-            result.error = QStringLiteral("%1 is a Windows program and wine is not installed")
-                               .arg(info.fileName());
-            return result;
+            return failure(QStringLiteral("%1 is a Windows program and wine is not installed")
+                               .arg(info.fileName()));
         }
         process.setProgram(wine);
         process.setArguments(QStringList{info.absoluteFilePath()} + arguments);
     } else {
         if (!info.isExecutable()) {
-            result.error = QStringLiteral("%1 is not executable").arg(info.fileName());
-            return result;
+            return failure(QStringLiteral("%1 is not executable").arg(info.fileName()));
         }
         process.setProgram(info.absoluteFilePath());
         process.setArguments(arguments);
@@ -64,13 +61,9 @@ LaunchResult startProgram(const QString& program, const QStringList& arguments, 
     process.setStandardErrorFile(QProcess::nullDevice());
 
     qint64 pid = 0;
-    if (!process.startDetached(&pid)) {
-        result.error = process.errorString();
-        return result;
-    }
-    result.ok = true;
-    result.pid = pid;
-    return result;
+    if (!process.startDetached(&pid))
+        return failure(process.errorString());
+    return pid;
 }
 
 } // namespace platform

@@ -53,11 +53,10 @@ QString procRoot() {
     return environment().procRoot.isEmpty() ? QStringLiteral("/proc") : environment().procRoot;
 }
 
-std::optional<bool> anyProcess(const QString& root,
-                               const std::function<bool(const ProcessEntry&)>& stop) {
+Result<bool> anyProcess(const QString& root, const std::function<bool(const ProcessEntry&)>& stop) {
     QDir dir(root);
     if (!dir.exists() || !dir.isReadable())
-        return std::nullopt;
+        return failure(QStringLiteral("cannot read the process list in %1").arg(root));
     const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         bool numeric = false;

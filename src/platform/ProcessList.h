@@ -2,8 +2,9 @@
 
 #include <QString>
 
+#include "platform/Result.h"
+
 #include <functional>
-#include <optional>
 
 namespace platform {
 
@@ -17,10 +18,10 @@ struct ProcessEntry {
 
 // Reads the process list afresh from the given /proc root and walks it until `stop` returns
 // true. Processes that vanish or hide their details are seen with what could be read.
-// Returns whether the walk stopped at a process, or nothing when the list itself cannot be
-// read (no such folder, no rights).
-std::optional<bool> anyProcess(const QString& procRoot,
-                               const std::function<bool(const ProcessEntry&)>& stop);
+// Returns whether the walk stopped at a process, or a failure when the list itself cannot
+// be read (no such folder, no rights).
+Result<bool> anyProcess(const QString& procRoot,
+                        const std::function<bool(const ProcessEntry&)>& stop);
 
 // Whether an entry carries the executable file name `name`, ignoring letter case. The
 // short kernel name is trusted only for names short enough not to have been cut off.

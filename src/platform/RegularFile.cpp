@@ -36,39 +36,32 @@ bool readAt(int fd, qint64 offset, qint64 count, QByteArray* into) {
 }
 
 // Opens the file and reads `count` bytes from `offset`, where both may depend on the size.
-template <class Range> FileBytes readRange(const QString& path, Range range) {
-    FileBytes result;
+template <class Range> Result<FileBytes> readRange(const QString& path, Range range) {
     const int fd = openRegularFile(path);
     if (fd < 0) {
-        result.errorNumber = errno;
-        result.error = QStringLiteral("cannot open %1: %2").arg(path, systemError(errno));
-        return result;
+        const int error = errno;
+        return failure(QStringLiteral("cannot open %1: %2").arg(path, systemError(error)), error);
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        result.errorNumber = errno;
-        result.error = QStringLiteral("cannot read %1: %2").arg(path, systemError(errno));
+    const auto failedReading = [&path, fd](int error) {
         ::close(fd);
-        return result;
-    }
-    result.fileSize = info.st_size;
+        return failure(QStringLiteral("cannot read %1: %2").arg(path, systemError(error)), error);
+    };
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return failedReading(errno);
+    FileBytes read;
+    read.fileSize = info.st_size;
     qint64 offset = 0;
     qint64 count = 0;
-    if (!range(result.fileSize, &offset, &count, &result.error)) {
-        result.errorNumber = EFBIG;
+    QString refused;
+    if (!range(read.fileSize, &offset, &count, &refused)) {
         ::close(fd);
-        return result;
+        return failure(refused, EFBIG);
     }
-    if (!readAt(fd, offset, count, &result.bytes)) {
-        result.errorNumber = errno;
-        result.error = QStringLiteral("cannot read %1: %2").arg(path, systemError(errno));
-        result.bytes.clear();
-        ::close(fd);
-        return result;
-    }
+    if (!readAt(fd, offset, count, &read.bytes))
+        return failedReading(errno);
     ::close(fd);
-    result.ok = true;
-    return result;
+    return read;
 }
 
 } // namespace
@@ -94,9 +87,9 @@ int openRegularFile(const QString& path) {
     return fd;
 }
 
-FileBytes readRegularFile(const QString& path, qint64 maxBytes) {
+Result<FileBytes> readRegularFile(const QString& path, qint64 maxBytes) {
     const QString tooLarge = QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxBytes);
-    FileBytes read =
+    Result<FileBytes> read =
         readRange(path, [&](qint64 size, qint64* offset, qint64* count, QString* error) {
             if (maxBytes >= 0 && size > maxBytes) {
                 *error = tooLarge;
@@ -107,12 +100,12 @@ FileBytes readRegularFile(const QString& path, qint64 maxBytes) {
             *count = maxBytes >= 0 ? qMin(size + 1, maxBytes + 1) : size;
             return true;
         });
-    if (read.ok && maxBytes >= 0 && read.bytes.size() > maxBytes)
-        return FileBytes{false, {}, tooLarge, read.fileSize, EFBIG};
+    if (read && maxBytes >= 0 && read->bytes.size() > maxBytes)
+        return failure(tooLarge, EFBIG);
     return read;
 }
 
-FileBytes readRegularFileTail(const QString& path, qint64 tailBytes) {
+Result<FileBytes> readRegularFileTail(const QString& path, qint64 tailBytes) {
     return readRange(path, [&](qint64 size, qint64* offset, qint64* count, QString*) {
         *count = qMin(size, qMax<qint64>(tailBytes, 0));
         *offset = size - *count;

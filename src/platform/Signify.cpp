@@ -69,26 +69,27 @@ QByteArray keyNumberText(const std::array<std::uint8_t, 8>& number) {
         .toHex();
 }
 
-Result verifySignify(const SignifyKey& key, QByteArrayView signatureFile, QByteArrayView message) {
+Result<> verifySignify(const SignifyKey& key, QByteArrayView signatureFile,
+                       QByteArrayView message) {
     const std::optional<SignifySignature> signature = parseSignifySignature(signatureFile);
     if (!signature)
-        return Result::failure(QStringLiteral("the signature file is not a signify signature"));
+        return Result<>::failure(QStringLiteral("the signature file is not a signify signature"));
     if (signature->keyNumber != key.keyNumber)
-        return Result::failure(QStringLiteral("signed with key %1, expected key %2")
-                                   .arg(QLatin1String(keyNumberText(signature->keyNumber)),
-                                        QLatin1String(keyNumberText(key.keyNumber))));
+        return Result<>::failure(QStringLiteral("signed with key %1, expected key %2")
+                                     .arg(QLatin1String(keyNumberText(signature->keyNumber)),
+                                          QLatin1String(keyNumberText(key.keyNumber))));
     QString loadError;
     const SodiumLibrary* sodium = sodiumLibrary(&loadError);
     if (!sodium)
-        return Result::failure(QStringLiteral("signatures cannot be checked: %1").arg(loadError));
+        return Result<>::failure(QStringLiteral("signatures cannot be checked: %1").arg(loadError));
     static const unsigned char nothing = 0; // an empty file still needs a valid address
     const auto* bytes =
         message.isEmpty() ? &nothing : reinterpret_cast<const unsigned char*>(message.data());
     if (sodium->crypto_sign_ed25519_verify_detached(signature->signature.data(), bytes,
                                                     static_cast<unsigned long long>(message.size()),
                                                     key.publicKey.data()) != 0)
-        return Result::failure(QStringLiteral("the signature does not match the file"));
-    return Result::success();
+        return Result<>::failure(QStringLiteral("the signature does not match the file"));
+    return Result<>::success();
 }
 
 } // namespace platform

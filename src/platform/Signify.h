@@ -42,6 +42,6 @@ QByteArray keyNumberText(const std::array<std::uint8_t, 8>& number);
 // Whether `signatureFile` is `key`'s valid signature of `message`. The failure says why: a
 // signature file that cannot be read, one made with another key number, a signature that
 // does not match (another file, another key, altered bytes), or libsodium missing.
-Result verifySignify(const SignifyKey& key, QByteArrayView signatureFile, QByteArrayView message);
+Result<> verifySignify(const SignifyKey& key, QByteArrayView signatureFile, QByteArrayView message);
 
 } // namespace platform

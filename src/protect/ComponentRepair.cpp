@@ -3,7 +3,7 @@
 #include "platform/AppDir.h"
 #include "platform/Config.h"
 #include "platform/FileAttributes.h"
-#include "platform/KeyStore.h"
+#include "platform/RegistryStore.h"
 #include "update/Downloader.h"
 
 #include <QCoreApplication>
@@ -102,8 +102,8 @@ bool run(const RepairUi& ui) {
     for (const Component& component : components()) {
         setTitle(kProductName + component.progressText);
         const QString path = platform::appPath(component.fileName);
-        const bool wanted =
-            !platform::fileExists(path) || fileInfo(path, 3) != component.expectedSize;
+        const bool wanted = !platform::fileExists(path) ||
+                            fileInfo(path, FileProperty::Size) != component.expectedSize;
         if (!wanted)
             continue;
         const QString host = component.host == Host::Repair ? config.repairHost : config.webHost;
@@ -142,35 +142,34 @@ bool run(const RepairUi& ui) {
     return true;
 }
 
-QString fileInfo(const QString& path, int selector) {
+QString fileInfo(const QString& path, FileProperty property) {
     const QFileInfo info(path);
     if (!info.exists())
         return {};
-    switch (selector) {
-    case 0:
+    switch (property) {
+    case FileProperty::Created:
         return dateText(info.birthTime());
-    case 1:
+    case FileProperty::Modified:
         return dateText(info.lastModified());
-    case 2:
+    case FileProperty::Accessed:
         return dateText(info.lastRead());
-    case 3:
+    case FileProperty::Size:
         return QString::number(info.size());
-    case 4:
+    case FileProperty::Type:
         return QMimeDatabase().mimeTypeForFile(info).comment();
-    default:
-        return {};
     }
+    return {};
 }
 
 QStringList removeHijacks() {
-    platform::KeyStore store = platform::KeyStore::localMachine();
+    platform::RegistryStore store = platform::RegistryStore::localMachine();
     // Names first, deletions after: a deletion cannot make the walk skip a neighbour.
     QStringList matching;
     for (const QString& name : store.subkeys(kHijackKeyPath))
         if (kHijackNames.contains(name, Qt::CaseSensitive))
             matching << name;
     QStringList left;
-    const bool changeable = store.canOpen(kHijackKeyPath, platform::KeyStore::Access::All);
+    const bool changeable = store.canOpen(kHijackKeyPath, platform::RegistryStore::Access::All);
     for (const QString& name : matching)
         if (!changeable || !deleteHijackKey(name))
             left << name;
@@ -178,7 +177,8 @@ QStringList removeHijacks() {
 }
 
 bool deleteHijackKey(const QString& name) {
-    return platform::KeyStore::localMachine().deleteKey(kHijackKeyPath + QLatin1Char('\\') + name);
+    return platform::RegistryStore::localMachine().deleteKey(kHijackKeyPath + QLatin1Char('\\') +
+                                                             name);
 }
 
 } // namespace ComponentRepair

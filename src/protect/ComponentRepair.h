@@ -53,14 +53,15 @@ QString unfinishedTitle();
 QString unfinishedHeadline();
 
 // Runs the whole repair on the calling thread and returns true once the popup is shown.
-// Hosts and the key store come from the configuration. The downloads yield to the event
+// Hosts and the registry stand-in come from the configuration. The downloads yield to the event
 // loop, where the repair may be asked for again: while one runs, another request returns
 // false at once and does nothing.
 bool run(const RepairUi& ui);
 
-// One property of a file as text: 0 created, 1 modified, 2 accessed (local date and
-// time), 3 size in bytes, 4 type description; another selector or a missing file gives "".
-QString fileInfo(const QString& path, int selector);
+// One property of a file as text: the times as local date and time, the size in bytes,
+// the type as its description. A missing file (or a value outside the enum) gives "".
+enum class FileProperty { Created, Modified, Accessed, Size, Type };
+QString fileInfo(const QString& path, FileProperty property);
 
 // Deletes every subkey of the hijack key named exactly (letter case included) after one
 // of the three programs. Returns the names of those still in place: a key that could not be

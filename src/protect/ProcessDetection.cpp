@@ -2,7 +2,7 @@
 
 #include "platform/ProcessList.h"
 
-std::optional<bool> isProcessRunning(const QString& executableName) {
+platform::Result<bool> isProcessRunning(const QString& executableName) {
     return platform::anyProcess(platform::procRoot(), [&](const platform::ProcessEntry& process) {
         return platform::processHasName(process, executableName);
     });

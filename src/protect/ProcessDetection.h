@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include <optional>
+#include "platform/Result.h"
 
 // Whether a process with the executable file name `executableName` (no folder, letter case
-// ignored) runs on this computer. The list is read afresh at every call. Returns nothing
-// when the process list cannot be read, so the caller decides what an unknown state shows.
-std::optional<bool> isProcessRunning(const QString& executableName);
+// ignored) runs on this computer. The list is read afresh at every call. Fails when the
+// process list cannot be read, so the caller decides what an unknown state shows.
+platform::Result<bool> isProcessRunning(const QString& executableName);

@@ -218,7 +218,7 @@ int Downloader::download(const QString& url, const QString& localPath, int /*tim
     // response replaces the target, so an error page or a cut transfer never overwrites
     // a good file.
     platform::AtomicFileWriter local(localPath);
-    auto writeFailed = [&](const platform::Result& failure) {
+    auto writeFailed = [&](const platform::Result<>& failure) {
         m_lastError = failure.message();
         reader.close();
         emit statusChanged(WriteFailed);

@@ -146,5 +146,5 @@ void UpdateProcedure::fetchAndStart(const QString& url, const QString& relativeN
     const QString path = platform::appPath(relativeName);
     QFile program(path);
     program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
-    platform::startProgram(path, {}, platform::WindowStyle::MinimizedFocus);
+    static_cast<void>(platform::startProgram(path, {}, platform::WindowStyle::MinimizedFocus));
 }

@@ -13,9 +13,9 @@ QString contentOf(const QByteArray& bytes) {
 }
 
 QString read(const QString& relativeName) {
-    const platform::FileBytes read =
+    const platform::Result<platform::FileBytes> read =
         platform::readRegularFile(platform::appPath(relativeName), kMaxBytes);
-    return read.ok ? contentOf(read.bytes) : QString();
+    return read ? contentOf(read->bytes) : QString();
 }
 
 bool isNewer(const QString& serverVersion, const QString& localVersion) {

@@ -11,8 +11,8 @@ using namespace KeyCipher;
 
 namespace {
 QString line(const QString& path) {
-    const platform::TextLines lines = platform::readAnsiLines(path);
-    return lines.lines.isEmpty() ? QString() : lines.lines.last();
+    const QStringList lines = platform::readAnsiLines(path).valueOr({});
+    return lines.isEmpty() ? QString() : lines.last();
 }
 } // namespace
 
@@ -115,9 +115,9 @@ private slots:
         QCOMPARE(fileBytes(offsetsFilePath()), QByteArray("UUA\r\n"));
         // The stored key is empty; texts of another length must not rebuild it.
         for (const QString& typed : {QString(), QStringLiteral("ab"), QStringLiteral("abcdef")}) {
-            CheckFailure why = CheckFailure::None;
-            QVERIFY(!checkPassword(typed, &why));
-            QCOMPARE(why, CheckFailure::Length);
+            const platform::Result<void, CheckFailure> checked = checkPassword(typed);
+            QVERIFY(!checked);
+            QCOMPARE(checked.reason(), CheckFailure::Length);
             QCOMPARE(keyText, QString());
         }
     }
@@ -188,9 +188,9 @@ private slots:
         fx.keyDriveWithPair(pair);
         if (offsets != "<none>")
             writeFileBytes(offsetsFilePath(), offsets);
-        CheckFailure why = CheckFailure::None;
-        QVERIFY(!checkPassword(QStringLiteral("a"), &why));
-        QCOMPARE(why, CheckFailure::Files);
+        const platform::Result<void, CheckFailure> checked = checkPassword(QStringLiteral("a"));
+        QVERIFY(!checked);
+        QCOMPARE(checked.reason(), CheckFailure::Files);
         QCOMPARE(keyText, QString());
     }
 
@@ -209,9 +209,9 @@ private slots:
         QVERIFY(!writeStopFlag());
         QCOMPARE(keyText, QString());
         QVERIFY(!QFile::exists(stopFlagPath()));
-        EncryptStep step = EncryptStep::None;
-        QVERIFY(!encryptPassword(&step));
-        QCOMPARE(step, EncryptStep::Pair);
+        const platform::Result<void, EncryptStep> unpaired = encryptPassword();
+        QVERIFY(!unpaired);
+        QCOMPARE(unpaired.reason(), EncryptStep::Pair);
         QVERIFY(!QFile::exists(keyFilePath()));
     }
 
@@ -221,16 +221,17 @@ private slots:
         // A folder in the place of a file cannot be replaced, whoever runs the test.
         QVERIFY(QDir().mkpath(keyFilePath()));
         plainText = QStringLiteral("pw");
-        EncryptStep step = EncryptStep::None;
-        QVERIFY(!encryptPassword(&step));
-        QCOMPARE(step, EncryptStep::KeyFile);
+        const platform::Result<void, EncryptStep> unwritten = encryptPassword();
+        QVERIFY(!unwritten);
+        QCOMPARE(unwritten.reason(), EncryptStep::KeyFile);
         QVERIFY(!QFile::exists(offsetsFilePath()));
 
         QVERIFY(QDir().mkpath(stopFlagPath()));
-        StopFlagStep stopStep = StopFlagStep::None;
+
         plainText = QStringLiteral("stop");
-        QVERIFY(!writeStopFlag(&stopStep));
-        QCOMPARE(stopStep, StopFlagStep::File);
+        const platform::Result<void, StopFlagStep> stopped = writeStopFlag();
+        QVERIFY(!stopped);
+        QCOMPARE(stopped.reason(), StopFlagStep::File);
         QCOMPARE(keyText, QStringLiteral("350353338341"));
 
         // Pair file replaced by a folder: the drawn pair is not kept.

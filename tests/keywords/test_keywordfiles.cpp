@@ -154,7 +154,7 @@ private slots:
         QFETCH(QStringList, entries);
         QFETCH(bool, diskFull);
         writeFileBytes(file("user.mv"), "old\r\n");
-        platform::Result saved = platform::Result::success();
+        platform::Result<> saved = platform::Result<>::success();
         if (diskFull) {
             FileSizeLimit full(16);
             saved = KeywordFile::save(file("user.mv"), entries);

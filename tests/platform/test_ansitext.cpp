@@ -48,12 +48,12 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("f.txt"));
         writeFileBytes(path, bytes);
-        const platform::TextLines read = platform::readAnsiLines(path);
-        QVERIFY(read.ok);
-        QCOMPARE(read.lines, lines);
-        const platform::TextLine last = platform::readLastAnsiLine(path);
-        QVERIFY(last.ok);
-        QCOMPARE(last.line, lines.isEmpty() ? QString() : lines.last());
+        const platform::Result<QStringList> read = platform::readAnsiLines(path);
+        QVERIFY(read.ok());
+        QCOMPARE(*read, lines);
+        const platform::Result<QString> last = platform::readLastAnsiLine(path);
+        QVERIFY(last.ok());
+        QCOMPARE(*last, lines.isEmpty() ? QString() : lines.last());
     }
 
     // The last line is found from the file's end: far beyond any size read whole (a sparse
@@ -95,23 +95,23 @@ private slots:
         QVERIFY(file.seek(leading));
         QCOMPARE(file.write(end), end.size());
         file.close();
-        const platform::TextLine last = platform::readLastAnsiLine(file.fileName(), maxLine);
-        QVERIFY(last.ok);
-        QCOMPARE(last.line, line);
+        const platform::Result<QString> last = platform::readLastAnsiLine(file.fileName(), maxLine);
+        QVERIFY(last.ok());
+        QCOMPARE(*last, line);
     }
 
     void unreadableDiffersFromEmpty() {
         QTemporaryDir dir;
-        const platform::TextLines missing =
+        const platform::Result<QStringList> missing =
             platform::readAnsiLines(dir.filePath(QStringLiteral("none")));
-        QVERIFY(!missing.ok);
-        QVERIFY(!missing.error.isEmpty());
-        QVERIFY(!platform::readAnsiLines(dir.path()).ok);
+        QVERIFY(!missing.ok());
+        QVERIFY(!missing.message().isEmpty());
+        QVERIFY(!platform::readAnsiLines(dir.path()).ok());
 
         const QString big = dir.filePath(QStringLiteral("big"));
         writeFileBytes(big, QByteArray(100, 'x'));
-        QVERIFY(!platform::readAnsiLines(big, 99).ok);
-        QVERIFY(platform::readAnsiLines(big, 100).ok);
+        QVERIFY(!platform::readAnsiLines(big, 99).ok());
+        QVERIFY(platform::readAnsiLines(big, 100).ok());
     }
 
     void writesGbkWithCrLf() {

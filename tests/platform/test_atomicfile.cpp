@@ -18,7 +18,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("a.mv"));
         QVERIFY(platform::writeFileAtomically(path, "first line that is long\r\n"));
-        const platform::Result second = platform::writeFileAtomically(path, "2\r\n");
+        const platform::Result<> second = platform::writeFileAtomically(path, "2\r\n");
         QVERIFY2(second.ok(), qPrintable(second.message()));
         QCOMPARE(fileBytes(path), QByteArray("2\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("a.mv")});
@@ -28,7 +28,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("a.mv"));
         QVERIFY(platform::writeFileAtomically(path, "old\r\n"));
-        std::optional<platform::Result> written;
+        std::optional<platform::Result<>> written;
         {
             FileSizeLimit full(8);
             written = platform::writeFileAtomically(path, QByteArray(4096, 'x'));
@@ -92,7 +92,7 @@ private slots:
         QVERIFY(platform::writeFileAtomically(dir.filePath(QStringLiteral("plain")), "x"));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
         const QString path = relative.isEmpty() ? QString() : dir.filePath(relative);
-        const platform::Result written = platform::writeFileAtomically(path, "data");
+        const platform::Result<> written = platform::writeFileAtomically(path, "data");
         QVERIFY(!written.ok());
         QVERIFY(!written.message().isEmpty());
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("folder"))).isDir());
@@ -112,12 +112,12 @@ private slots:
         QVERIFY(writer.open());
         for (const int size : {512, 1, 3 * 1024 * 1024, 512, 700000, 0, 488}) {
             const QByteArray piece(size, char('a' + expected.size() % 26));
-            const platform::Result written = writer.write(piece.constData(), piece.size());
+            const platform::Result<> written = writer.write(piece.constData(), piece.size());
             QVERIFY2(written.ok(), qPrintable(written.message()));
             expected += piece;
         }
         QCOMPARE(fileBytes(path), QByteArray("keep me"));
-        const platform::Result committed = writer.commit();
+        const platform::Result<> committed = writer.commit();
         QVERIFY2(committed.ok(), qPrintable(committed.message()));
         QVERIFY(!QFileInfo(path).isSymLink());
         QVERIFY(fileBytes(path) == expected);
@@ -150,7 +150,7 @@ private slots:
             for (int done = 0; done < size && !failed; done += piece.size())
                 failed = !writer.write(piece.constData(), piece.size()).ok();
             if (commits) {
-                const platform::Result committed = writer.commit();
+                const platform::Result<> committed = writer.commit();
                 QVERIFY(!committed.ok());
                 QVERIFY(!committed.message().isEmpty());
             }

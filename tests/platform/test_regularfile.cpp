@@ -1,6 +1,6 @@
 #include "platform/AnsiText.h"
 #include "platform/Config.h"
-#include "platform/KeyStore.h"
+#include "platform/RegistryStore.h"
 #include "platform/RegularFile.h"
 #include "support/PlantedFifo.h"
 #include "support/TestFiles.h"
@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <functional>
 #include <vector>
 
@@ -21,15 +22,15 @@ struct Reader {
 
 std::vector<Reader> readers() {
     return {
-        {"whole file", [](const QString& p) { return platform::readRegularFile(p).ok; }},
-        {"file tail", [](const QString& p) { return platform::readRegularFileTail(p, 16).ok; }},
-        {"text lines", [](const QString& p) { return platform::readAnsiLines(p).ok; }},
-        {"last text line", [](const QString& p) { return platform::readLastAnsiLine(p).ok; }},
+        {"whole file", [](const QString& p) { return platform::readRegularFile(p).ok(); }},
+        {"file tail", [](const QString& p) { return platform::readRegularFileTail(p, 16).ok(); }},
+        {"text lines", [](const QString& p) { return platform::readAnsiLines(p).ok(); }},
+        {"last text line", [](const QString& p) { return platform::readLastAnsiLine(p).ok(); }},
         {"settings",
          [](const QString& p) { return platform::loadConfig(p).webHost == "fromfile.test"; }},
-        {"key store value",
+        {"registry value",
          [](const QString& p) {
-             return platform::KeyStore(QFileInfo(p).path())
+             return platform::RegistryStore(QFileInfo(p).path())
                  .value({}, QFileInfo(p).fileName())
                  .has_value();
          }},
@@ -78,11 +79,11 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("f"));
         writeFileBytes(path, "12345");
-        QCOMPARE(platform::readRegularFile(path, 5).bytes, QByteArray("12345"));
-        const platform::FileBytes tooLarge = platform::readRegularFile(path, 4);
-        QVERIFY(!tooLarge.ok);
-        QVERIFY(tooLarge.bytes.isEmpty());
-        QVERIFY2(tooLarge.error.contains("larger"), qPrintable(tooLarge.error));
+        QCOMPARE(platform::readRegularFile(path, 5)->bytes, QByteArray("12345"));
+        const platform::Result<platform::FileBytes> tooLarge = platform::readRegularFile(path, 4);
+        QVERIFY(!tooLarge.ok());
+        QCOMPARE(tooLarge.reason(), EFBIG);
+        QVERIFY2(tooLarge.message().contains("larger"), qPrintable(tooLarge.message()));
     }
 };
 

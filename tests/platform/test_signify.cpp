@@ -72,7 +72,7 @@ private slots:
         const std::optional<platform::SignifyKey> key =
             platform::parseSignifyKey(keys.publicKeyLine());
         QVERIFY(key);
-        const platform::Result verdict = platform::verifySignify(*key, signature, content);
+        const platform::Result<> verdict = platform::verifySignify(*key, signature, content);
         QCOMPARE(verdict.ok(), failure.isEmpty());
         QVERIFY2(verdict.message().contains(failure), qPrintable(verdict.message()));
     }

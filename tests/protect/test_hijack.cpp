@@ -1,5 +1,5 @@
 #include "platform/Config.h"
-#include "platform/KeyStore.h"
+#include "platform/RegistryStore.h"
 #include "protect/ComponentRepair.h"
 #include "support/TestFiles.h"
 
@@ -11,11 +11,11 @@ class TestHijack : public QObject {
 
     std::unique_ptr<QTemporaryDir> root;
 
-    platform::KeyStore registry() const { return platform::KeyStore::localMachine(); }
+    platform::RegistryStore registry() const { return platform::RegistryStore::localMachine(); }
 
     // "Name" is a key; "Name/Child" a key with a subkey. Every key gets a debugger value.
     void plant(const QStringList& keys) {
-        platform::KeyStore store = registry();
+        platform::RegistryStore store = registry();
         QVERIFY(store.createKey(ComponentRepair::kHijackKeyPath));
         for (QString key : keys) {
             key.replace('/', '\\');

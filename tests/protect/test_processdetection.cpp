@@ -5,6 +5,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
+namespace {
+// The detection's answer, or nothing when it could not tell.
+std::optional<bool> answer(const QString& executableName) {
+    const platform::Result<bool> running = isProcessRunning(executableName);
+    return running ? std::optional<bool>(*running) : std::nullopt;
+}
+} // namespace
+
 // Engine detection against real processes started from copies of the stand-in engine.
 class TestProcessDetection : public QObject {
     Q_OBJECT
@@ -45,29 +55,29 @@ private slots:
         QTemporaryDir folder;
         auto child = HubChildProcess::startCopy(hubEngineProgram(), folder.path(), fileName);
         QVERIFY(child);
-        QCOMPARE(isProcessRunning(asked), std::optional<bool>(found));
+        QCOMPARE(answer(asked), std::optional<bool>(found));
     }
 
     void listIsReadAfreshAtEveryCall() {
         QTemporaryDir folder;
         const QString name =
             QStringLiteral("hub-probe-%1.exe").arg(QCoreApplication::applicationPid());
-        QCOMPARE(isProcessRunning(name), std::optional<bool>(false));
+        QCOMPARE(answer(name), std::optional<bool>(false));
         auto first = HubChildProcess::startCopy(hubEngineProgram(), folder.path(), name);
         QVERIFY(first);
         QTemporaryDir otherFolder;
         auto second = HubChildProcess::startCopy(hubEngineProgram(), otherFolder.path(), name);
         QVERIFY(second);
-        QCOMPARE(isProcessRunning(name), std::optional<bool>(true));
+        QCOMPARE(answer(name), std::optional<bool>(true));
         first->stop();
-        QCOMPARE(isProcessRunning(name), std::optional<bool>(true));
+        QCOMPARE(answer(name), std::optional<bool>(true));
         second->stop();
-        QCOMPARE(isProcessRunning(name), std::optional<bool>(false));
+        QCOMPARE(answer(name), std::optional<bool>(false));
     }
 
     void unreadableListGivesNoAnswer() {
         platform::setProcRoot(QStringLiteral("/nonexistent/proc"));
-        QCOMPARE(isProcessRunning(QStringLiteral("halvengine.exe")), std::nullopt);
+        QCOMPARE(answer(QStringLiteral("halvengine.exe")), std::nullopt);
     }
 
     void shortKernelNameTrustedOnlyWhenWhole_data() {

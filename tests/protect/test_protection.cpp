@@ -209,7 +209,7 @@ private slots:
             WindowRegistry::flushUnloaded();
         }
         // Switching off does not end the engine.
-        QCOMPARE(isProcessRunning(QStringLiteral("halvengine.exe")), std::optional<bool>(true));
+        QCOMPARE(isProcessRunning(QStringLiteral("halvengine.exe")).valueOr(false), true);
     }
 
     void keyDriveProblemsStopBeforeWriting_data() {
@@ -349,7 +349,7 @@ private slots:
                 app_->readFile(QStringLiteral("\\halvengine.pid")).trimmed().toLongLong();
             QCOMPARE(exeBaseName(pid), QStringLiteral("halvengine.exe"));
             procView_->add(pid);
-            QCOMPARE(isProcessRunning(QStringLiteral("halvengine.exe")), std::optional<bool>(true));
+            QCOMPARE(isProcessRunning(QStringLiteral("halvengine.exe")).valueOr(false), true);
         }
     }
 

@@ -1,7 +1,7 @@
 #include "platform/AppDir.h"
 #include "platform/Config.h"
 #include "platform/FileAttributes.h"
-#include "platform/KeyStore.h"
+#include "platform/RegistryStore.h"
 #include "protect/ui/RepairProgress.h"
 #include "shell/ui/NoticePopup.h"
 #include "shell/ui/WindowRegistry.h"
@@ -121,7 +121,7 @@ private slots:
             if (states[i] == "hidden")
                 QVERIFY(platform::setDosAttributes(path, {.hidden = true, .system = false}));
         }
-        platform::KeyStore registry = platform::KeyStore::localMachine();
+        platform::RegistryStore registry = platform::RegistryStore::localMachine();
         QVERIFY(registry.createKey(kIfeo + "\\Pellam.exe"));
 
         QVERIFY(ComponentRepair::run(recordingUi()));
@@ -155,7 +155,7 @@ private slots:
         for (int i = 0; i < 2; ++i) // the auto-start component stays missing
             writeFileBytes(platform::appPath(table[i].fileName),
                            local(table[i].expectedSize.toLongLong()));
-        platform::KeyStore registry = platform::KeyStore::localMachine();
+        platform::RegistryStore registry = platform::RegistryStore::localMachine();
         QVERIFY(registry.createKey(kIfeo + "\\halvengine.exe\\Child")); // cannot be deleted
         QVERIFY(registry.createKey(kIfeo + "\\Pellam.exe"));
 
@@ -244,14 +244,15 @@ private slots:
     }
 
     void fileInfoSelectors() {
+        using ComponentRepair::FileProperty;
         const QString path = appFile("Pellam.exe");
         writeFileBytes(path, local(1234));
-        QCOMPARE(ComponentRepair::fileInfo(path, 3), QStringLiteral("1234"));
-        QVERIFY(!ComponentRepair::fileInfo(path, 1).isEmpty());
-        QVERIFY(!ComponentRepair::fileInfo(path, 2).isEmpty());
-        QVERIFY(!ComponentRepair::fileInfo(path, 4).isEmpty());
-        QCOMPARE(ComponentRepair::fileInfo(path, 5), QString());
-        QCOMPARE(ComponentRepair::fileInfo(appFile("absent.exe"), 3), QString());
+        QCOMPARE(ComponentRepair::fileInfo(path, FileProperty::Size), QStringLiteral("1234"));
+        QVERIFY(!ComponentRepair::fileInfo(path, FileProperty::Modified).isEmpty());
+        QVERIFY(!ComponentRepair::fileInfo(path, FileProperty::Accessed).isEmpty());
+        QVERIFY(!ComponentRepair::fileInfo(path, FileProperty::Type).isEmpty());
+        QCOMPARE(ComponentRepair::fileInfo(path, static_cast<FileProperty>(5)), QString());
+        QCOMPARE(ComponentRepair::fileInfo(appFile("absent.exe"), FileProperty::Size), QString());
     }
 
     void windowWiringFillsCaptionAndPopup() {

@@ -191,7 +191,7 @@ void KeywordWindow::onSaveClicked() {
         return;
     }
     const QStringList all = entries();
-    const platform::Result saved = KeywordFile::save(KeywordFile::path(), all);
+    const platform::Result<> saved = KeywordFile::save(KeywordFile::path(), all);
     if (!saved) {
         const std::optional<QString> unstorable = KeywordFile::firstUnstorable(all);
         const QString why = unstorable ? tr("关键词“%1”含有无法保存的字符。").arg(*unstorable)

@@ -82,17 +82,15 @@ void ProtectionWindow::onStatusTimer() {
 }
 
 void ProtectionWindow::updateStatus(bool atLoad) {
-    std::optional<bool> running = isProcessRunning(engineProcessName());
-    if (!running) {
-        // Unknown: the window opens as running; later it keeps showing what it showed.
-        if (!atLoad)
-            return;
-        running = true;
-    }
+    const platform::Result<bool> found = isProcessRunning(engineProcessName());
+    // Unknown: the window opens as running; later it keeps showing what it showed.
+    if (!found && !atLoad)
+        return;
+    const bool running = found.valueOr(true);
     QPixmap picture;
-    if (picture.load(platform::appPath(*running ? kSafePicture : kDangerPicture)))
+    if (picture.load(platform::appPath(running ? kSafePicture : kDangerPicture)))
         statusPicture->setPixmap(picture);
-    m_engineRunning = *running;
+    m_engineRunning = running;
     switchButton->setText(m_engineRunning ? switchOffCaption() : switchOnCaption());
 }
 
@@ -142,9 +140,9 @@ void ProtectionWindow::switchOn() {
     // Each step may fail on its own (no flag to delete); the rest runs. Only an engine that
     // really started is announced as starting.
     QFile::remove(KeyFiles::appStopFlagPath());
-    const platform::LaunchResult started =
+    const platform::Result<qint64> started =
         platform::startProgram(platform::appPath(kEngine), {}, platform::WindowStyle::Hidden);
-    if (started.ok)
+    if (started)
         showNotice(QString(), QStringLiteral("开启指令已下达"),
                    QStringLiteral("尊敬的用户：") + kCrLf +
                        QStringLiteral("开启Orvalin的指令已经成功下达，监控将在数秒内自动启动。"));

@@ -214,8 +214,9 @@ void MainWindow::matchButtonsToBackdrop() {
 void MainWindow::showStatusLine() {
     // A missing or unreadable file shows an empty line until the file can be read again.
     // The file grows for months; only its end is read.
-    const platform::TextLine last = platform::readLastAnsiLine(platform::appPath(kStatusFile));
-    statusLabel->setText(last.ok ? last.line : QString());
+    const platform::Result<QString> last =
+        platform::readLastAnsiLine(platform::appPath(kStatusFile));
+    statusLabel->setText(last.valueOr(QString()));
 }
 
 bool MainWindow::showBannerPicture(const QString& relativeName) {
@@ -223,9 +224,10 @@ bool MainWindow::showBannerPicture(const QString& relativeName) {
     if (!platform::fileExists(path))
         return false;
     // Read as bytes first: the picture reader would wait for ever on a pipe put in its place.
-    const platform::FileBytes bytes = platform::readRegularFile(path, kMaxPictureBytes);
+    const platform::Result<platform::FileBytes> read =
+        platform::readRegularFile(path, kMaxPictureBytes);
     QPixmap picture;
-    if (bytes.ok && picture.loadFromData(bytes.bytes))
+    if (read && picture.loadFromData(read->bytes))
         bannerLabel->setPixmap(picture);
     return true;
 }
@@ -286,14 +288,15 @@ void MainWindow::onRepairTriggered() {
 void MainWindow::onUninstallTriggered() {
     // The helper does the uninstalling; when it cannot be started nothing was done, and the
     // user is told so instead of being told it finished.
-    const platform::LaunchResult started = platform::startProgram(
+    const platform::Result<qint64> started = platform::startProgram(
         platform::appPath(kUninstaller), {}, platform::WindowStyle::MinimizedFocus);
-    if (started.ok)
+    if (started)
         platform::msgBox(QStringLiteral("卸载操作完成，部分操作将在您重启后完成！"), caption(),
                          platform::MsgIcon::None, platform::MsgButtons::Ok);
     else
         platform::msgBox(tr("无法启动卸载程序，没有进行任何卸载操作。"), caption(),
-                         platform::MsgIcon::Exclamation, platform::MsgButtons::Ok, started.error);
+                         platform::MsgIcon::Exclamation, platform::MsgButtons::Ok,
+                         started.message());
 }
 
 void MainWindow::onComplaintTriggered() {

@@ -117,10 +117,11 @@ bool Skin::looksWellFormed(const QString& sheet) {
 
 bool Skin::load(const QString& path) {
     m_sheet.clear();
-    const platform::FileBytes read = platform::readRegularFile(path, maxSkinBytes);
-    if (!read.ok)
+    const platform::Result<platform::FileBytes> read =
+        platform::readRegularFile(path, maxSkinBytes);
+    if (!read)
         return false;
-    const QString sheet = QString::fromUtf8(read.bytes);
+    const QString sheet = QString::fromUtf8(read->bytes);
     if (sheet.trimmed().isEmpty() || sheet.contains(QChar::ReplacementCharacter) ||
         !looksWellFormed(sheet))
         return false;

@@ -76,7 +76,8 @@ void StartupWindow::onLoad() {
     // 5. Sibling program launch.
     const QString sibling = platform::appPath(QStringLiteral("\\KWPX.exe"));
     if (platform::fileExists(sibling))
-        platform::startProgram(sibling, {}, platform::WindowStyle::MinimizedFocus);
+        static_cast<void>(
+            platform::startProgram(sibling, {}, platform::WindowStyle::MinimizedFocus));
 
     // 6. Guide removal.
     deleteIfPresent(QStringLiteral("\\guide.exe"));

@@ -5,7 +5,7 @@
 
 #include "support/FuzzInput.h"
 
-#include "platform/KeyStore.h"
+#include "platform/RegistryStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,13 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             QFile(created[i % created.size()] + u'/' + name).open(QIODevice::WriteOnly);
     }
 
-    platform::KeyStore store(root);
+    platform::RegistryStore store(root);
     // Every value written waits for the disk, so only the first keys get values.
     const QStringList names = linesOf(parts, 3, 4);
     int keysWithValues = 2;
     for (const QString& key : linesOf(parts, 2, 16)) {
-        (void)store.canOpen(key, platform::KeyStore::Access::Read);
-        (void)store.canOpen(key, platform::KeyStore::Access::All);
+        (void)store.canOpen(key, platform::RegistryStore::Access::Read);
+        (void)store.canOpen(key, platform::RegistryStore::Access::All);
         for (const QString& name : store.valueNames(key))
             (void)store.value(key, name);
         for (const QString& name : keysWithValues-- > 0 ? names : QStringList()) {

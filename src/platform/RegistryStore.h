@@ -15,14 +15,14 @@ namespace platform {
 // As in the registry, a path segment finds its key whatever the letter case (an exact
 // match wins when the folder tree holds both), subkeys enumerate in case-insensitive
 // name order, and a key that still has subkeys cannot be deleted.
-class KeyStore {
+class RegistryStore {
 public:
     enum class Access { Read, All };
 
-    explicit KeyStore(const QString& rootFolder);
+    explicit RegistryStore(const QString& rootFolder);
 
     // The store for HKEY_LOCAL_MACHINE under the configured registry root.
-    static KeyStore localMachine();
+    static RegistryStore localMachine();
     static QString hiveFolderName() { return QStringLiteral("HKEY_LOCAL_MACHINE"); }
 
     QString root() const { return m_root; }

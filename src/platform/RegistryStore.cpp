@@ -1,4 +1,4 @@
-#include "platform/KeyStore.h"
+#include "platform/RegistryStore.h"
 
 #include "platform/AppDir.h"
 #include "platform/AtomicFile.h"
@@ -73,16 +73,16 @@ QString valueNameForFile(const QString& fileName) {
 
 } // namespace
 
-KeyStore::KeyStore(const QString& rootFolder) : m_root(QDir::cleanPath(rootFolder)) {}
+RegistryStore::RegistryStore(const QString& rootFolder) : m_root(QDir::cleanPath(rootFolder)) {}
 
-KeyStore KeyStore::localMachine() {
+RegistryStore RegistryStore::localMachine() {
     QString root = config().registryRoot;
     if (root.isEmpty())
         root = appPath(QStringLiteral("\\registry"));
-    return KeyStore(joinNative(root, hiveFolderName()));
+    return RegistryStore(joinNative(root, hiveFolderName()));
 }
 
-QString KeyStore::folderOf(const QString& keyPath) const {
+QString RegistryStore::folderOf(const QString& keyPath) const {
     QString folder = m_root;
     if (!QFileInfo(folder).isDir())
         return {};
@@ -105,7 +105,7 @@ QString KeyStore::folderOf(const QString& keyPath) const {
     return folder;
 }
 
-bool KeyStore::canOpen(const QString& keyPath, Access access) const {
+bool RegistryStore::canOpen(const QString& keyPath, Access access) const {
     const QString folder = folderOf(keyPath);
     if (folder.isEmpty())
         return false;
@@ -113,12 +113,12 @@ bool KeyStore::canOpen(const QString& keyPath, Access access) const {
     return ::access(QFile::encodeName(folder).constData(), mode) == 0;
 }
 
-QStringList KeyStore::subkeys(const QString& keyPath) const {
+QStringList RegistryStore::subkeys(const QString& keyPath) const {
     const QString folder = folderOf(keyPath);
     return folder.isEmpty() ? QStringList() : childFolders(folder, m_root);
 }
 
-QStringList KeyStore::valueNames(const QString& keyPath) const {
+QStringList RegistryStore::valueNames(const QString& keyPath) const {
     const QString folder = folderOf(keyPath);
     if (folder.isEmpty())
         return {};
@@ -128,27 +128,27 @@ QStringList KeyStore::valueNames(const QString& keyPath) const {
     return names;
 }
 
-std::optional<QByteArray> KeyStore::value(const QString& keyPath, const QString& name) const {
+std::optional<QByteArray> RegistryStore::value(const QString& keyPath, const QString& name) const {
     const QString folder = folderOf(keyPath);
     if (folder.isEmpty())
         return std::nullopt;
     const QString file = folder + QLatin1Char('/') + fileNameForValue(name);
     if (!withinRoot(file, m_root))
         return std::nullopt;
-    FileBytes read = readRegularFile(file);
-    if (!read.ok)
+    Result<FileBytes> read = readRegularFile(file);
+    if (!read)
         return std::nullopt;
-    return read.bytes;
+    return std::move(read->bytes);
 }
 
-bool KeyStore::createKey(const QString& keyPath) {
+bool RegistryStore::createKey(const QString& keyPath) {
     QString folder = m_root;
     if (!QDir().mkpath(folder))
         return false;
     for (const QString& segment : segmentsOf(keyPath)) {
         if (!usableSegment(segment))
             return false;
-        const QString existing = KeyStore(folder).folderOf(segment);
+        const QString existing = RegistryStore(folder).folderOf(segment);
         if (!existing.isEmpty()) {
             folder = existing;
             continue;
@@ -160,7 +160,7 @@ bool KeyStore::createKey(const QString& keyPath) {
     return true;
 }
 
-bool KeyStore::setValue(const QString& keyPath, const QString& name, const QByteArray& data) {
+bool RegistryStore::setValue(const QString& keyPath, const QString& name, const QByteArray& data) {
     const QString folder = folderOf(keyPath);
     if (folder.isEmpty())
         return false;
@@ -169,7 +169,7 @@ bool KeyStore::setValue(const QString& keyPath, const QString& name, const QByte
     return writeFileAtomically(folder + QLatin1Char('/') + fileNameForValue(name), data).ok();
 }
 
-bool KeyStore::deleteKey(const QString& keyPath) {
+bool RegistryStore::deleteKey(const QString& keyPath) {
     if (segmentsOf(keyPath).isEmpty())
         return false; // the hive itself
     const QString folder = folderOf(keyPath);

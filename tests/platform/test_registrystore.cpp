@@ -1,4 +1,4 @@
-#include "platform/KeyStore.h"
+#include "platform/RegistryStore.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 
@@ -6,20 +6,20 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using platform::KeyStore;
+using platform::RegistryStore;
 
-class TestKeyStore : public QObject {
+class TestRegistryStore : public QObject {
     Q_OBJECT
 
 private slots:
     void keysAreFoldersFoundInAnyLetterCase() {
         QTemporaryDir dir;
-        KeyStore store(dir.path());
+        RegistryStore store(dir.path());
         QVERIFY(store.createKey("SOFTWARE\\Vendor\\App"));
         QVERIFY(QFileInfo(dir.filePath("SOFTWARE/Vendor/App")).isDir());
-        QVERIFY(store.canOpen("software\\VENDOR\\app", KeyStore::Access::All));
-        QVERIFY(!store.canOpen("SOFTWARE\\Other", KeyStore::Access::Read));
-        QVERIFY(!store.canOpen("SOFTWARE\\..\\..", KeyStore::Access::Read));
+        QVERIFY(store.canOpen("software\\VENDOR\\app", RegistryStore::Access::All));
+        QVERIFY(!store.canOpen("SOFTWARE\\Other", RegistryStore::Access::Read));
+        QVERIFY(!store.canOpen("SOFTWARE\\..\\..", RegistryStore::Access::Read));
 
         // Creating with other letter case reuses the key instead of adding a twin.
         QVERIFY(store.createKey("software\\vendor\\App2"));
@@ -28,7 +28,7 @@ private slots:
 
     void subkeysEnumerateIgnoringCase() {
         QTemporaryDir dir;
-        KeyStore store(dir.path());
+        RegistryStore store(dir.path());
         for (const char* name : {"b", "C", "a", "B2"})
             QVERIFY(store.createKey(QStringLiteral("K\\") + name));
         QCOMPARE(store.subkeys("K"), (QStringList{"a", "b", "B2", "C"}));
@@ -37,7 +37,7 @@ private slots:
 
     void valuesRoundTrip() {
         QTemporaryDir dir;
-        KeyStore store(dir.path());
+        RegistryStore store(dir.path());
         QVERIFY(store.createKey("K"));
         const QStringList names{"", "Debugger", "a/b", "100%", ".."};
         for (const QString& name : names)
@@ -51,7 +51,7 @@ private slots:
 
     void fullDiskKeepsTheOldValue() {
         QTemporaryDir dir;
-        KeyStore store(dir.path());
+        RegistryStore store(dir.path());
         QVERIFY(store.createKey("K"));
         QVERIFY(store.setValue("K", "Debugger", "old"));
         bool written = true;
@@ -72,7 +72,7 @@ private slots:
         writeFileBytes(outside + "/precious.txt", "keep me");
         writeFileBytes(outside + "/sub/deeper.txt", "keep me too");
         const QString root = dir.filePath("store");
-        KeyStore store(root);
+        RegistryStore store(root);
         QVERIFY(store.createKey("Ifeo\\Real"));
         QVERIFY(store.setValue("Ifeo\\Real", "Debugger", "real"));
         QVERIFY(QFile::link(outside, root + "/Ifeo/Pellam.exe"));
@@ -82,7 +82,7 @@ private slots:
         QVERIFY(QFile::link(outside + "/precious.txt", root + "/Ifeo/Real/Linked"));
 
         QCOMPARE(store.subkeys("Ifeo"), (QStringList{"Alias", "Holder", "Real"}));
-        QVERIFY(!store.canOpen("Ifeo\\Pellam.exe", KeyStore::Access::Read));
+        QVERIFY(!store.canOpen("Ifeo\\Pellam.exe", RegistryStore::Access::Read));
         QVERIFY(!store.deleteKey("Ifeo\\Pellam.exe"));
         QVERIFY(!store.deleteKey("Ifeo\\pellam.EXE"));
         QVERIFY(!store.createKey("Ifeo\\Pellam.exe\\New"));
@@ -103,7 +103,7 @@ private slots:
 
     void deleteRefusesKeysWithSubkeys() {
         QTemporaryDir dir;
-        KeyStore store(dir.path());
+        RegistryStore store(dir.path());
         QVERIFY(store.createKey("K\\Parent\\Child"));
         QVERIFY(store.setValue("K\\Parent", "v", "1"));
         QVERIFY(!store.deleteKey("K\\Parent"));
@@ -120,5 +120,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeyStore)
-#include "test_keystore.moc"
+QTEST_MAIN(TestRegistryStore)
+#include "test_registrystore.moc"
