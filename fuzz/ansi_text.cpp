@@ -21,17 +21,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const QString path = fuzz::scratchFolder() + QStringLiteral("/text.ini");
     fuzz::writeFile(path, bytes);
-    const platform::TextLines whole = platform::readAnsiLines(path);
-    if (!whole.ok || whole.lines != lines)
+    const platform::Result<QStringList> whole = platform::readAnsiLines(path);
+    if (!whole || *whole != lines)
         fuzz::fail("the file reads otherwise than its bytes");
-    const platform::TextLine last = platform::readLastAnsiLine(path);
-    if (!last.ok || last.line != (lines.isEmpty() ? QString() : lines.last()))
+    const platform::Result<QString> last = platform::readLastAnsiLine(path);
+    if (!last || *last != (lines.isEmpty() ? QString() : lines.last()))
         fuzz::fail("the last line read from the end differs");
-    if (!platform::readLastAnsiLine(path, 5).ok)
+    if (!platform::readLastAnsiLine(path, 5).ok())
         fuzz::fail("a long last line is not read");
     const qint64 limit = 16;
-    const platform::TextLines limited = platform::readAnsiLines(path, limit);
-    if (limited.ok != (bytes.size() <= limit))
+    const platform::Result<QStringList> limited = platform::readAnsiLines(path, limit);
+    if (limited.ok() != (bytes.size() <= limit))
         fuzz::fail("the size limit was not kept");
     return 0;
 }

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QFile::link(QFile::decodeName(parts[3]), exe);
     const QString wanted = parts.size() > 4 ? QString::fromUtf8(parts[4]) : QStringLiteral("x.exe");
 
-    const std::optional<bool> found = platform::anyProcess(
+    const platform::Result<bool> found = platform::anyProcess(
         root, [&](const auto& entry) { return platform::processHasName(entry, wanted); });
     if (!found)
         fuzz::fail("the stand-in process list could not be read");

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::fail("a signature file without its last line feed was read");
     if (!key)
         return 0;
-    const platform::Result verdict = platform::verifySignify(*key, signatureFile, message);
+    const platform::Result<> verdict = platform::verifySignify(*key, signatureFile, message);
     if (verdict.ok() && (!signature || signature->keyNumber != key->keyNumber))
         fuzz::fail("a signature passed that is not one, or of another key number");
     if (verdict.ok() && !message.isEmpty()) {
