@@ -10,6 +10,8 @@ namespace platform {
 
 namespace {
 
+int heldPermits = 0; // the user-interface thread's only
+
 // Running the Qt event loop costs microseconds even when nothing is pending; a download
 // yields after every 512 bytes, hundreds of thousands of times for a large file. Running it
 // at most once per clock tick (a few milliseconds) keeps the window responsive without the
@@ -34,6 +36,9 @@ void qtPump() {
 } // namespace
 
 void pumpEvents() {
+    if (yieldsChecked() && heldPermits == 0)
+        qFatal("pumpEvents() without a held long operation: the handlers it runs could destroy "
+               "what the yielding work still uses");
     if (const auto& pump = environment().eventPump)
         pump();
     else
@@ -42,6 +47,26 @@ void pumpEvents() {
 
 void setEventPump(std::function<void()> pump) {
     environment().eventPump = std::move(pump);
+}
+
+YieldPermit::YieldPermit() {
+    ++heldPermits;
+}
+
+YieldPermit::~YieldPermit() {
+    --heldPermits;
+}
+
+bool YieldPermit::held() {
+    return heldPermits > 0;
+}
+
+bool yieldsChecked() {
+#if defined(ORVALIN_SANITIZE) || !defined(NDEBUG)
+    return true;
+#else
+    return false;
+#endif
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "keywords/KeywordReport.h"
 #include "platform/Config.h"
+#include "platform/Environment.h"
 #include "support/SmtpPeerProcess.h"
 #include "support/SmtpServerProcess.h"
 #include "support/TestFiles.h"
@@ -9,6 +10,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <optional>
 
 #include <algorithm>
 
@@ -43,7 +45,13 @@ class TestKeywordReport : public QObject {
     SmtpServerProcess plain_; // AUTH for parent / kPassword, no TLS
     SmtpServerProcess tls_;   // the same, offering STARTTLS with a certificate made now
 
+    // Each test's settings end with the test.
+    std::optional<platform::ScopedEnvironment> environment_;
+
 private slots:
+    void init() { environment_.emplace(platform::environment()); }
+    void cleanup() { environment_.reset(); }
+
     void initTestCase() {
         QVERIFY(SmtpServerProcess::makeCertificate(certDir_.path(), &certFile_, &keyFile_));
         QVERIFY2(plain_.start(
@@ -212,7 +220,6 @@ private slots:
         QCOMPARE(account.password, QStringLiteral("pw"));
         QCOMPARE(account.caFile, QStringLiteral("/x/ca.pem"));
         QCOMPARE(account.timeoutMs, 1234);
-        platform::setConfig(defaults);
     }
 
     // [mail] tls: required keeps the password from a server without STARTTLS. Unset, it is
@@ -234,13 +241,11 @@ private slots:
         writeFileBytes(dir.filePath(QStringLiteral("orvalin.ini")), "[mail]\n" + mail);
         platform::setConfig(platform::loadConfig(dir.filePath(QStringLiteral("orvalin.ini"))));
         QCOMPARE(KeywordReport::Account::fromConfig().tlsRequired, required);
-        platform::setConfig(platform::Config());
     }
     void thePackageRequiresTls() {
         platform::setConfig(platform::loadConfig(qEnvironmentVariable("ORVALIN_SOURCE_DIR") +
                                                  QStringLiteral("/packaging/orvalin.ini")));
         QVERIFY(KeywordReport::Account::fromConfig().tlsRequired);
-        platform::setConfig(platform::Config());
     }
 
     // A server without STARTTLS (aiosmtpd, and a raw peer that logs every line it gets): with
@@ -326,7 +331,6 @@ private slots:
         delete gone;
         QTRY_COMPARE_WITH_TIMEOUT(int(plain_.messages().size()), before + 2, 15000);
         QTest::qWait(200); // the dropped outcome is delivered to nobody
-        platform::setConfig(platform::Config());
     }
 };
 

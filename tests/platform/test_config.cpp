@@ -1,5 +1,6 @@
 #include "platform/AppDir.h"
 #include "platform/Config.h"
+#include "platform/Environment.h"
 #include "platform/InstallLayout.h"
 
 #include <QDir>
@@ -80,12 +81,11 @@ private slots:
         QCOMPARE(platform::defaultConfigFile(buildBin), buildBin + QStringLiteral("/orvalin.ini"));
 
         // This test runs from a build tree: its own folder, until a folder is given.
-        platform::setAppDir(QString());
+        platform::ScopedEnvironment environment;
         QCOMPARE(platform::configFile(),
                  QCoreApplication::applicationDirPath() + QStringLiteral("/orvalin.ini"));
         platform::setAppDir(prefix.path());
         QCOMPARE(platform::configFile(), prefix.filePath(QStringLiteral("orvalin.ini")));
-        platform::setAppDir(QString());
     }
 };
 

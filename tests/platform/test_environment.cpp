@@ -35,7 +35,10 @@ private slots:
             QCOMPARE(platform::appDir(), innerDir.path());
             QCOMPARE(platform::config().webHost, QStringLiteral("inner.example"));
             QCOMPARE(platform::procRoot(), QStringLiteral("/nonexistent-proc"));
-            platform::pumpEvents();
+            {
+                platform::YieldPermit yielding;
+                platform::pumpEvents();
+            }
             QCOMPARE(pumped, 1);
             platform::msgBox(QStringLiteral("text"), QStringLiteral("title"),
                              platform::MsgIcon::None);

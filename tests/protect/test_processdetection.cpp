@@ -1,3 +1,4 @@
+#include "platform/Environment.h"
 #include "platform/ProcessList.h"
 #include "protect/ProcessDetection.h"
 #include "support/HubAppFolder.h"
@@ -20,8 +21,6 @@ class TestProcessDetection : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { platform::setProcRoot(QString()); }
-
     void namesMatchWholeFileNameIgnoringCase_data() {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("asked");
@@ -76,7 +75,8 @@ private slots:
     }
 
     void unreadableListGivesNoAnswer() {
-        platform::setProcRoot(QStringLiteral("/nonexistent/proc"));
+        platform::ScopedEnvironment environment(platform::environment());
+        environment->procRoot = QStringLiteral("/nonexistent/proc");
         QCOMPARE(answer(QStringLiteral("halvengine.exe")), std::nullopt);
     }
 

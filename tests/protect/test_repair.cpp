@@ -1,5 +1,7 @@
 #include "platform/AppDir.h"
 #include "platform/Config.h"
+#include "platform/Environment.h"
+#include "platform/EventPump.h"
 #include "platform/FileAttributes.h"
 #include "platform/RegistryStore.h"
 #include "protect/ui/RepairProgress.h"
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -49,6 +52,11 @@ class TestRepair : public QObject {
 
     QString appFile(const QString& name) const { return home->filePath("app/" + name); }
 
+    // The repair runs here as it would under the main window's long operation.
+    platform::YieldPermit yielding_;
+    // Each test's folder and settings end with the test.
+    std::optional<platform::ScopedEnvironment> environment_;
+
 private slots:
     void initTestCase() {
         // The web host has the sniper but not the auto-start component, so that one's
@@ -62,6 +70,7 @@ private slots:
     }
 
     void init() {
+        environment_.emplace(platform::environment());
         home = std::make_unique<QTemporaryDir>();
         QDir(home->path()).mkpath("app");
         platform::setAppDir(home->filePath("app"));
@@ -75,7 +84,7 @@ private slots:
         shown.clear();
     }
 
-    void cleanupTestCase() { platform::setAppDir(QString()); }
+    void cleanup() { environment_.reset(); }
 
     void repair_data() {
         QTest::addColumn<QStringList>("states"); // engine, sniper, auto-start

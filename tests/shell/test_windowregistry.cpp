@@ -13,6 +13,8 @@ struct LoadCounter : AppWindow {
     void onUnload() override { ++unloads; }
 };
 
+struct Bystander : AppWindow {};
+
 struct SelfUnloading : AppWindow {
     void onLoad() override { unload(); }
 };
@@ -67,9 +69,9 @@ private slots:
     void unloadDuringLongOperationHidesAtOnceAndDestroysAfterIt() {
         QPointer<LoadCounter> window = &WindowRegistry::show<LoadCounter>();
         {
-            WindowRegistry::LongOperation outer;
+            WindowRegistry::LongOperation outer(*window);
             {
-                WindowRegistry::LongOperation inner;
+                WindowRegistry::LongOperation inner(*window);
                 window->unload();
                 QVERIFY(!WindowRegistry::isLoaded<LoadCounter>());
                 QVERIFY(!window->isVisible());
@@ -83,6 +85,23 @@ private slots:
         QVERIFY(!WindowRegistry::LongOperation::anyRunning());
         WindowRegistry::flushUnloaded();
         QVERIFY(window.isNull());
+    }
+
+    void unloadWaitsOnlyForTheWindowsOwnOperations() {
+        QPointer<LoadCounter> busy = &WindowRegistry::show<LoadCounter>();
+        QPointer<Bystander> bystander = &WindowRegistry::show<Bystander>();
+        {
+            WindowRegistry::LongOperation operation(*busy);
+            QVERIFY(WindowRegistry::LongOperation::anyRunningFor(*busy));
+            QVERIFY(!WindowRegistry::LongOperation::anyRunningFor(*bystander));
+            bystander->unload();
+            busy->unload();
+            WindowRegistry::flushUnloaded();
+            QVERIFY(bystander.isNull()); // not kept for another window's operation
+            QVERIFY(busy);
+        }
+        WindowRegistry::flushUnloaded();
+        QVERIFY(busy.isNull());
     }
 
     void popupStartsFromDesignTextsAndClosesThreeSecondsAfterLoad() {

@@ -17,8 +17,6 @@ HubAppFolder::HubAppFolder() = default;
 
 HubAppFolder::~HubAppFolder() {
     stopEnginesStartedHere();
-    if (platform::appDir() == QDir::cleanPath(path()))
-        platform::setAppDir(QString());
 }
 
 QString HubAppFolder::filePath(const QString& relativeName) const {
@@ -26,7 +24,10 @@ QString HubAppFolder::filePath(const QString& relativeName) const {
 }
 
 void HubAppFolder::makeCurrent() {
-    platform::setAppDir(path());
+    current_.reset();
+    platform::Environment environment = platform::environment();
+    environment.appDir = path();
+    current_.emplace(std::move(environment));
 }
 
 bool HubAppFolder::writeFile(const QString& relativeName, const QByteArray& content) {
@@ -148,13 +149,17 @@ bool hubTerminateAndWait(qint64 pid, int timeoutMs) {
     return false;
 }
 
-HubProcView::HubProcView() {
-    platform::setProcRoot(dir_.path());
+namespace {
+
+platform::Environment withProcRoot(const QString& root) {
+    platform::Environment environment = platform::environment();
+    environment.procRoot = root;
+    return environment;
 }
 
-HubProcView::~HubProcView() {
-    platform::setProcRoot(QString());
-}
+} // namespace
+
+HubProcView::HubProcView() : shown_(withProcRoot(dir_.path())) {}
 
 bool HubProcView::add(qint64 pid) {
     return QFile::link(QStringLiteral("/proc/%1").arg(pid),

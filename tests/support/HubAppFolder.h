@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/Environment.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A throw-away application folder for window tests: the generated artwork, the stand-in
@@ -19,7 +22,8 @@ public:
     QString path() const { return dir_.path(); }
     QString filePath(const QString& relativeName) const;
 
-    // Makes this folder the program's application folder until the fixture ends.
+    // Makes this folder the program's application folder until the fixture ends, when the
+    // environment from before is back (including whatever else changed meanwhile).
     void makeCurrent();
 
     bool writeFile(const QString& relativeName, const QByteArray& content);
@@ -38,6 +42,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    std::optional<platform::ScopedEnvironment> current_;
 };
 
 // Where the build put the generated artwork and the tools.
@@ -65,11 +70,11 @@ bool hubTerminateAndWait(qint64 pid, int timeoutMs = 5000);
 // test sees its own engine and no other test's.
 class HubProcView {
 public:
-    HubProcView();
-    ~HubProcView(); // restores the real /proc
+    HubProcView(); // until it goes, the environment's process list is this folder
     bool add(qint64 pid);
     void clear();
 
 private:
     QTemporaryDir dir_;
+    platform::ScopedEnvironment shown_;
 };

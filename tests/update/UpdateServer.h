@@ -2,6 +2,7 @@
 
 #include "platform/AppDir.h"
 #include "platform/Config.h"
+#include "platform/Environment.h"
 #include "support/HttpServerProcess.h"
 #include "support/TestFiles.h"
 #include "update/UpdateProcedure.h"
@@ -15,6 +16,8 @@
 // programs it serves are the project's stand-in, which leaves "<name>.ran" beside itself.
 class UpdateServer {
 public:
+    // What start() and the test change in the environment lasts as long as this server.
+    platform::ScopedEnvironment environment{platform::environment()};
     QTemporaryDir tree;
     QTemporaryDir app;
     HttpServerProcess server;

@@ -1,3 +1,4 @@
+#include "platform/Environment.h"
 #include "platform/EventPump.h"
 #include "support/FileSizeLimit.h"
 #include "support/HttpServerProcess.h"
@@ -56,6 +57,9 @@ class TestDownload : public QObject {
         names.removeAll(QStringLiteral("target.exe"));
         return names;
     }
+
+    // The downloads run here as they would under a window's long operation.
+    platform::YieldPermit yielding_;
 
 private slots:
     void initTestCase() { QVERIFY2(server.start(), qPrintable(server.errorString())); }
@@ -253,14 +257,15 @@ private slots:
         connect(&dl, &Downloader::progressed,
                 [&](const QString&, int done) { lastChunk = done == 1000; });
         // The turn of the event loop after the last chunk is where the user's stop lands.
-        platform::setEventPump([&] {
+        platform::ScopedEnvironment environment(platform::environment());
+        environment->eventPump = [&] {
             if (lastChunk && !stopped) {
                 stopped = true;
                 dl.stop();
             }
-        });
+        };
         dl.download(server.url("/_/bytes/1000"), target, 5000);
-        platform::setEventPump({});
+        environment->eventPump = {};
         QVERIFY(stopped);
         QVERIFY(dl.lastOutcome() == Downloader::Outcome::Completed ||
                 dl.lastOutcome() == Downloader::Outcome::Stopped);

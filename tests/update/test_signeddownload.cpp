@@ -1,10 +1,13 @@
 #include "UpdateServer.h"
+#include "platform/Environment.h"
+#include "platform/EventPump.h"
 #include "support/SignifyKeys.h"
 #include "support/SmtpServerProcess.h"
 #include "update/Downloader.h"
 #include "update/UpdateProcedure.h"
 
 #include <QtTest>
+#include <optional>
 
 #include <unistd.h>
 
@@ -71,8 +74,15 @@ class TestSignedDownload : public QObject {
 
     SignifyKeys keys;
     SignifyKeys otherKeys;
+    // The downloads run here as they would under a window's long operation.
+    platform::YieldPermit yielding_;
+    // Each test's settings end with the test.
+    std::optional<platform::ScopedEnvironment> environment_;
 
 private slots:
+    void init() { environment_.emplace(platform::environment()); }
+    void cleanup() { environment_.reset(); }
+
     void initTestCase() {
         QVERIFY2(keys.isValid(), qPrintable(keys.error()));
         QVERIFY2(otherKeys.isValid(), qPrintable(otherKeys.error()));

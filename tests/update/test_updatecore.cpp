@@ -1,4 +1,5 @@
 #include "platform/AppDir.h"
+#include "platform/Environment.h"
 #include "support/PlantedFifo.h"
 #include "support/TestFiles.h"
 #include "update/ProgressBlockFormatter.h"
@@ -40,7 +41,8 @@ private slots:
 
     void readFromAppFolder() {
         QTemporaryDir dir;
-        platform::setAppDir(dir.path());
+        platform::ScopedEnvironment environment(platform::environment());
+        environment->appDir = dir.path();
         writeFileBytes(dir.filePath(QStringLiteral("programversion.lst")), "2.00\r\n0075");
         QCOMPARE(VersionList::read(QStringLiteral("\\programversion.lst")),
                  QStringLiteral("2.000075"));

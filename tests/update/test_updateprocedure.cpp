@@ -1,4 +1,5 @@
 #include "UpdateServer.h"
+#include "platform/EventPump.h"
 #include "update/Downloader.h"
 #include "update/UpdateProcedure.h"
 #include "update/VersionList.h"
@@ -45,6 +46,8 @@ const QString kDatabasePath = QStringLiteral("/tessal/keyword.exe");
 
 class TestUpdateProcedure : public QObject {
     Q_OBJECT
+    // The runs yield here as they would under the update window's long operation.
+    platform::YieldPermit yielding_;
 
 private slots:
     // What a run fetches, announces and starts, for the versions on both sides.

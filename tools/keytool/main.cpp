@@ -7,6 +7,7 @@
 #include "platform/AppDir.h"
 #include "platform/Config.h"
 #include "platform/DriveTable.h"
+#include "platform/Environment.h"
 #include "platform/InstallLayout.h"
 
 #include "PasswordPrompt.h"
@@ -28,11 +29,14 @@ int fail(const QString& message) {
     return Usage;
 }
 
-// The drive root stands in as removable drive E, the only drive the scan can find.
-void mapKeyDrive(const QString& root) {
-    platform::DriveTable table;
-    table.setConfigured({{QStringLiteral("E"), root + QStringLiteral(",removable")}});
-    platform::setDriveTable(table);
+// The tool's environment: the application folder, and the drive root standing in as
+// removable drive E, the only drive the scan can find.
+platform::Environment keytoolEnvironment(const QString& app, const QString& driveRoot) {
+    platform::Environment environment;
+    environment.appDir = QDir::cleanPath(QDir(app).absolutePath());
+    environment.drives.setConfigured(
+        {{QStringLiteral("E"), driveRoot + QStringLiteral(",removable")}});
+    return environment;
 }
 
 // The key drive Orvalin itself would take, with the application folder's settings and the
@@ -206,7 +210,7 @@ int main(int argc, char* argv[]) {
     if (!QFileInfo(drive).isDir())
         return fail(QStringLiteral("no drive folder %1").arg(drive));
 
-    platform::setAppDir(app);
+    platform::installEnvironment(keytoolEnvironment(app, QDir(drive).absolutePath()));
     platform::shareNewFilesWithFolderGroup(app);
     // The settings the program will read: the installed file under /etc unless a folder was given.
     const QString settingsFile =
@@ -214,7 +218,6 @@ int main(int argc, char* argv[]) {
                              : platform::defaultConfigFile(QCoreApplication::applicationDirPath());
     if (initialising)
         warnUnlessKeyDrive(drive, settingsFile);
-    mapKeyDrive(QDir(drive).absolutePath());
     QString text = parser.value(password);
     if (!parser.isSet(password)) {
         QString problem;

@@ -2,7 +2,6 @@
 
 #include "access/AccessMessages.h"
 #include "access/KeyFiles.h"
-#include "shell/Navigator.h"
 #include "shell/Twips.h"
 #include "shell/ui/WindowRegistry.h"
 
@@ -53,8 +52,7 @@ void LoginWindow::onLoginClicked() {
 
     // Damaged or missing key files take the wrong-password path: no way in, window usable.
     if (KeyFiles::checkLogin(passwordEdit->text()) == KeyFiles::LoginCheck::Ok) {
-        Navigator::go(Destination::Main);
-        unload();
+        returnToMain();
         return;
     }
     AccessMessages::wrongPassword();

@@ -3,7 +3,6 @@
 #include "keywords/ui/FileProblem.h"
 #include "platform/Background.h"
 #include "platform/MessageBox.h"
-#include "shell/Navigator.h"
 #include "shell/Twips.h"
 
 #include <QDebug>
@@ -59,7 +58,7 @@ void HistoryWindow::onLoad() {
 }
 
 void HistoryWindow::startBusy() {
-    m_busy = std::make_unique<Busy>();
+    m_busy = std::make_unique<Busy>(*this);
     deleteAllButton->setEnabled(false);
     deleteSelectedButton->setEnabled(false);
 }
@@ -127,6 +126,5 @@ void HistoryWindow::showRewrite(const HistoryFile::Rewrite& rewrite, std::option
 }
 
 void HistoryWindow::onBackClicked() {
-    Navigator::go(Destination::Main);
-    unload();
+    returnToMain();
 }

@@ -50,6 +50,7 @@ private:
     // While the file is read or rewritten: the window outlives its unloading, and the program
     // its end, until that is done (a rewrite is never cut short by the program ending).
     struct Busy {
+        explicit Busy(AppWindow& window) : operation(window) {}
         WindowRegistry::LongOperation operation;
         WindowRegistry::ProgramEndWait programEnd;
     };

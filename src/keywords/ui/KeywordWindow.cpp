@@ -4,7 +4,6 @@
 #include "keywords/ui/FileProblem.h"
 #include "platform/MessageBox.h"
 #include "platform/Random.h"
-#include "shell/Navigator.h"
 #include "shell/Twips.h"
 #include "shell/ui/NoticePopup.h"
 
@@ -135,7 +134,7 @@ void KeywordWindow::onAddClicked() {
         showNotice(QString(), emptyInputHeadline(), emptyInputBody());
     }
     if (shareBox->isChecked()) {
-        m_sending.push_back(std::make_unique<Sending>());
+        m_sending.push_back(std::make_unique<Sending>(*this));
         report->sendInBackground(text);
     }
     keywordEdit->clear();
@@ -206,6 +205,5 @@ void KeywordWindow::onSaveClicked() {
 
 void KeywordWindow::onBackClicked() {
     // Unsaved changes are dropped: the next opening starts from the file.
-    Navigator::go(Destination::Main);
-    unload();
+    returnToMain();
 }

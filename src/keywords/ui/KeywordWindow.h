@@ -65,6 +65,7 @@ private:
     // One per report still being sent: the window outlives its unloading, and the program
     // its end, until each is done.
     struct Sending {
+        explicit Sending(AppWindow& window) : operation(window) {}
         WindowRegistry::LongOperation operation;
         WindowRegistry::ProgramEndWait programEnd;
     };

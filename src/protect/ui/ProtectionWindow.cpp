@@ -9,7 +9,6 @@
 #include "platform/MessageBox.h"
 #include "platform/ProcessLauncher.h"
 #include "protect/ProcessDetection.h"
-#include "shell/Navigator.h"
 #include "shell/Twips.h"
 #include "shell/ui/NoticePopup.h"
 
@@ -159,6 +158,5 @@ void ProtectionWindow::onBackClicked() {
 }
 
 void ProtectionWindow::backToMainWindow() {
-    Navigator::go(Destination::Main);
-    unload();
+    returnToMain();
 }

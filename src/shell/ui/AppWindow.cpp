@@ -1,5 +1,6 @@
 #include "shell/ui/AppWindow.h"
 
+#include "shell/Navigator.h"
 #include "shell/ui/WindowRegistry.h"
 
 #include <QCloseEvent>
@@ -15,6 +16,11 @@ void AppWindow::unload() {
     WindowRegistry::unload(this);
 }
 
+void AppWindow::returnToMain() {
+    Navigator::go(Destination::Main);
+    unload();
+}
+
 void AppWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     WindowRegistry::unload(this);
@@ -25,9 +31,13 @@ void AppWindow::paintEvent(QPaintEvent* event) {
         QWidget::paintEvent(event);
         return;
     }
-    QPainter p(this);
-    QLinearGradient face(0, 0, 0, height());
+    paintQuietBackdrop(*this);
+}
+
+void paintQuietBackdrop(QWidget& surface) {
+    QPainter p(&surface);
+    QLinearGradient face(0, 0, 0, surface.height());
     face.setColorAt(0, QColor(0xf8, 0xfb, 0xfe));
     face.setColorAt(1, QColor(0xe4, 0xee, 0xf8));
-    p.fillRect(rect(), face);
+    p.fillRect(surface.rect(), face);
 }

@@ -16,6 +16,9 @@ public:
     // Unloads this window: hidden at once, destroyed once no code of it can still be running.
     void unload();
 
+    // Shows the main window and unloads this one: how a window's way back ends.
+    void returnToMain();
+
 protected:
     // Windows without a skin of their own paint a quiet gradient under their controls until a
     // style sheet takes over the look.
@@ -27,3 +30,7 @@ protected:
 private:
     bool m_quietBackdrop = false;
 };
+
+// The quiet backdrop of a window without a skin, over the whole of surface, top to bottom: the
+// one painter for windows that set it and for the main window's client area.
+void paintQuietBackdrop(QWidget& surface);

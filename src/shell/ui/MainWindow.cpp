@@ -15,7 +15,6 @@
 #include "shell/ui/WindowRegistry.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,13 +51,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!window()->styleSheet().isEmpty())
-            return;
-        QPainter p(this);
-        QLinearGradient face(0, 0, 0, height());
-        face.setColorAt(0, QColor(0xe8, 0xf1, 0xfb));
-        face.setColorAt(1, QColor(0xf8, 0xfb, 0xfe));
-        p.fillRect(rect(), face);
+        if (window()->styleSheet().isEmpty())
+            paintQuietBackdrop(*this);
     }
 };
 
@@ -281,7 +275,7 @@ void MainWindow::onAboutTriggered() {
 void MainWindow::onRepairTriggered() {
     // The repair yields to the event loop while it downloads; the user may leave this window
     // meanwhile, and the operation keeps it from being destroyed under this handler.
-    WindowRegistry::LongOperation operation;
+    WindowRegistry::LongOperation operation(*this);
     Navigator::go(Destination::ComponentRepair);
 }
 

@@ -7,7 +7,6 @@
 #include <QScreen>
 
 #include <map>
-#include <vector>
 
 namespace WindowRegistry {
 
@@ -16,8 +15,10 @@ namespace {
 struct Registry {
     std::map<std::type_index, QPointer<AppWindow>> loaded;
     bool quitWhenEmpty = false;
-    int runningOperations = 0;
-    std::vector<QPointer<AppWindow>> awaitingDestruction;
+    // Per window, the long operations naming it; a window unloaded while it has any waits in
+    // awaitingDestruction until its last one ends.
+    std::map<const AppWindow*, int> runningOperations;
+    std::map<const AppWindow*, QPointer<AppWindow>> awaitingDestruction;
     int endWaits = 0;
     bool endWaiting = false; // the program ended while work it waits for was still running
 };
@@ -98,8 +99,8 @@ void unload(AppWindow* window) {
     loaded.erase(it);
     window->onUnload();
     window->hide();
-    if (registry().runningOperations > 0)
-        registry().awaitingDestruction.emplace_back(window);
+    if (LongOperation::anyRunningFor(*window))
+        registry().awaitingDestruction[window] = window;
     else
         window->deleteLater();
     quitIfEmpty();
@@ -135,24 +136,33 @@ void flushUnloaded() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-LongOperation::LongOperation() {
-    ++registry().runningOperations;
+LongOperation::LongOperation(AppWindow& window) : m_window(&window) {
+    ++registry().runningOperations[m_window];
 }
 
 LongOperation::~LongOperation() {
-    if (--registry().runningOperations > 0)
+    auto& running = registry().runningOperations;
+    const auto it = running.find(m_window);
+    if (it == running.end() || --it->second > 0)
         return;
-    // The deletions are posted, so they run after the handler that held this operation has
+    running.erase(it);
+    // The deletion is posted, so it runs after the handler that held this operation has
     // returned to the event loop.
-    std::vector<QPointer<AppWindow>> pending;
-    pending.swap(registry().awaitingDestruction);
-    for (const QPointer<AppWindow>& window : pending)
+    auto& awaiting = registry().awaitingDestruction;
+    if (const auto pending = awaiting.find(m_window); pending != awaiting.end()) {
+        const QPointer<AppWindow> window = pending->second;
+        awaiting.erase(pending);
         if (window)
             window->deleteLater();
+    }
 }
 
 bool LongOperation::anyRunning() {
-    return registry().runningOperations > 0;
+    return !registry().runningOperations.empty();
+}
+
+bool LongOperation::anyRunningFor(const AppWindow& window) {
+    return registry().runningOperations.contains(&window);
 }
 
 ProgramEndWait::ProgramEndWait() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/EventPump.h"
 #include "shell/ui/AppWindow.h"
 
 #include <typeindex>
@@ -66,19 +67,25 @@ void setQuitWhenEmpty(bool quit);
 void flushUnloaded();
 
 // Held by every operation that yields to the event loop (a download, the repair, the update)
-// for as long as it runs. Meanwhile the user may press anything, including what unloads the
-// window the operation started from, whose handler is still on the stack below the yield: an
-// unload then hides the window at once but destroys it only once the last such operation has
-// unwound. Operations report to their window through a QPointer or the registry, never a
-// bare pointer kept across a yield.
+// for as long as it runs, naming the window it started from. Meanwhile the user may press
+// anything, including what unloads that window, whose handler is still on the stack below the
+// yield: an unload then hides the window at once but destroys it only once the last operation
+// naming it has unwound. Other windows are not held: each waits only for its own operations.
+// Operations report to their window through a QPointer or the registry, never a bare pointer
+// kept across a yield. Holding one is what allows platform::pumpEvents() to run.
 class LongOperation {
 public:
-    LongOperation();
+    explicit LongOperation(AppWindow& window);
     ~LongOperation();
     LongOperation(const LongOperation&) = delete;
     LongOperation& operator=(const LongOperation&) = delete;
 
     static bool anyRunning();
+    static bool anyRunningFor(const AppWindow& window);
+
+private:
+    AppWindow* m_window; // a key only: the window may be mid-destruction when this ends
+    platform::YieldPermit m_permit;
 };
 
 // Held by work that must end before the program does, whether it ends or is told: a keyword

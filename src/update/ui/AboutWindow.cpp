@@ -2,7 +2,6 @@
 
 #include "platform/Config.h"
 #include "platform/ui/UrlOpener.h"
-#include "shell/Navigator.h"
 #include "shell/Version.h"
 #include "update/UpdateAddresses.h"
 
@@ -75,8 +74,7 @@ void AboutWindow::mouseReleaseEvent(QMouseEvent* event) {
 
 void AboutWindow::backToMainWindow() {
     closeTimer->stop();
-    Navigator::go(Destination::Main);
-    unload();
+    returnToMain();
 }
 
 void AboutWindow::paintEvent(QPaintEvent*) {

@@ -1,7 +1,6 @@
 #include "update/ui/AnnouncementWindow.h"
 
 #include "platform/Config.h"
-#include "shell/Navigator.h"
 #include "update/UpdateAddresses.h"
 
 AnnouncementWindow::AnnouncementWindow()
@@ -23,6 +22,5 @@ void AnnouncementWindow::onLoad() {
 }
 
 void AnnouncementWindow::onBackClicked() {
-    Navigator::go(Destination::Main);
-    unload();
+    returnToMain();
 }

@@ -1,7 +1,6 @@
 #include "update/ui/UpdateWindow.h"
 
 #include "platform/MessageBox.h"
-#include "shell/Navigator.h"
 #include "shell/ui/NoticePopup.h"
 #include "shell/ui/WindowRegistry.h"
 #include "update/UpdateTexts.h"
@@ -89,7 +88,7 @@ void UpdateWindow::onStartClicked() {
         return;
     // The downloads yield to the event loop; the user may leave meanwhile, and this keeps the
     // window (and the procedure inside it) alive until the run has unwound.
-    WindowRegistry::LongOperation operation;
+    WindowRegistry::LongOperation operation(*this);
     m_procedure.run(m_installedProgram, m_installedDatabase);
 }
 
@@ -100,8 +99,7 @@ void UpdateWindow::onStopClicked() {
 }
 
 void UpdateWindow::onBackClicked() {
-    Navigator::go(Destination::Main);
-    unload();
+    returnToMain();
 }
 
 void UpdateWindow::onDownloadProgressed(const QString&, int received, int fileSize, int speed) {
