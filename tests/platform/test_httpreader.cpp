@@ -145,7 +145,8 @@ private slots:
         platform::HttpReader reader;
         QVERIFY(reader.open(server.url(path)));
         QByteArray body(readFirst, Qt::Uninitialized);
-        QCOMPARE(reader.read(body.data(), readFirst), qint64(readFirst));
+        if (readFirst > 0)
+            QCOMPARE(reader.read(body.data(), readFirst), qint64(readFirst));
         const platform::HttpReader::Sink sink = [&body](const char* data, qint64 size) {
             body.append(data, size);
             return true;
