@@ -60,15 +60,15 @@ int main(int argc, char** argv) {
     }
 
     double best = 1e9;
-    int bytes = 0;
+    qint64 bytes = 0;
     for (int i = 0; i < repeats; ++i) {
         QElapsedTimer timer;
         timer.start();
-        bytes = downloader->download(url, output, 5000);
+        const Downloader::Result result = downloader->download(url, output);
         const double seconds = timer.nsecsElapsed() / 1e9;
-        if (downloader->lastOutcome() != Downloader::Outcome::Completed ||
-            QFileInfo(output).size() != bytes) {
-            std::fprintf(stderr, "download failed: %s\n", qPrintable(downloader->lastError()));
+        bytes = result.bytes;
+        if (!result.completed() || QFileInfo(output).size() != bytes) {
+            std::fprintf(stderr, "download failed: %s\n", qPrintable(result.error));
             return 1;
         }
         best = std::min(best, seconds);
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("mode=%s bytes=%d seconds=%.4f mib_per_s=%.1f\n", mode.constData(), bytes, best,
+    std::printf("mode=%s bytes=%lld seconds=%.4f mib_per_s=%.1f\n", mode.constData(), bytes, best,
                 bytes / 1048576.0 / best);
     return 0;
 }

@@ -45,14 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.stallTimeoutMs = 2000;
     options.maxRedirects = 3;
     downloader.setTransferOptions(options);
-    const int received = downloader.download(server().url("/file.exe"), target, 0);
+    const Downloader::Result received = downloader.download(server().url("/file.exe"), target);
 
     QFile file(target);
     if (!file.open(QIODevice::ReadOnly))
         fuzz::fail("the target is gone");
     const QByteArray content = file.readAll();
-    if (downloader.lastOutcome() == Downloader::Outcome::Completed) {
-        if (content.size() != received)
+    if (received.completed()) {
+        if (content.size() != received.bytes)
             fuzz::fail("the target does not hold the bytes counted");
         // What the text fetch got from the same answer is the whole body.
         if (text.ok && content != text.body)

@@ -65,6 +65,10 @@ struct HttpReader::Impl {
 
     std::vector<char> body; // keeps its capacity between pieces
     qsizetype bodyPos = 0;
+    // While receive() waits: where the body goes instead of `body`, and how much went there.
+    const Sink* sink = nullptr;
+    qint64 sunk = 0;
+    qint64 taken = 0; // body bytes taken from libcurl, into `body` or the sink
 
     // Stall accounting: time spent waiting for body data and what arrived in it, since
     // the last time the minimum amount came in.
@@ -98,6 +102,8 @@ struct HttpReader::Impl {
         error.clear();
         body.clear();
         bodyPos = 0;
+        sunk = 0;
+        taken = 0;
         waitedNs = 0;
         arrivedInWindow = 0;
         curlError[0] = 0;
@@ -153,6 +159,15 @@ struct HttpReader::Impl {
         auto* d = static_cast<Impl*>(self);
         const size_t n = size * count;
         d->headersDone = true;
+        if (d->sink) {
+            // A count other than n ends the transfer with a write error.
+            if (!(*d->sink)(data, qint64(n)))
+                return 0;
+            d->sunk += qint64(n);
+            d->taken += qint64(n);
+            d->arrivedInWindow += qint64(n);
+            return n;
+        }
         if (d->bodyPos > 0) {
             // Pieces arrive only while the reader waits, when little is left unread.
             d->body.erase(d->body.begin(), d->body.begin() + d->bodyPos);
@@ -166,6 +181,7 @@ struct HttpReader::Impl {
             return CURL_WRITEFUNC_PAUSE;
         }
         d->body.insert(d->body.end(), data, data + n);
+        d->taken += qint64(n);
         d->arrivedInWindow += qint64(n);
         return n;
     }
@@ -185,13 +201,13 @@ struct HttpReader::Impl {
 
     // Lets the transfer make progress once, waiting at most one poll slice for the socket.
     void step() {
+        const qint64 before = taken;
         if (paused) {
             paused = false;
             lib->easy_pause(easy, CURLPAUSE_CONT); // may deliver the held piece at once
-            if (available() > 0)
+            if (taken > before)
                 return;
         }
-        const qsizetype before = available();
         int running = 0;
         lib->multi_perform(multi, &running);
         int left = 0;
@@ -207,7 +223,7 @@ struct HttpReader::Impl {
             }
             detach();
         }
-        if (finished || paused || available() > before)
+        if (finished || paused || taken > before)
             return;
         lib->multi_poll(multi, nullptr, 0, kPollSliceMs, nullptr);
     }
@@ -374,33 +390,46 @@ bool HttpReader::open(const QString& url) {
 }
 
 qint64 HttpReader::read(char* buffer, qint64 maxBytes) {
-    const char* data = nullptr;
-    const qint64 n = readInPlace(&data, maxBytes);
-    if (n > 0)
-        std::memcpy(buffer, data, size_t(n));
-    return n;
-}
-
-qint64 HttpReader::readInPlace(const char** data, qint64 maxBytes) {
-    // Waits for the whole request unless the body ends first, so chunk sizes do not
-    // depend on how the network happened to split the data. The stall time counts
-    // waiting inside this call only: time the caller spent elsewhere between two reads is
-    // no silence of the server.
+    // Waits for the whole request unless the body ends first, so piece sizes do not depend
+    // on how the network happened to split the data. The stall time counts waiting inside
+    // this call only: time the caller spent elsewhere between two reads is no silence of the
+    // server.
     while (d->available() < maxBytes && !d->finished)
         d->waitForBody();
     if (d->interrupted)
         return Interrupted;
     const qint64 n = std::min<qint64>(d->available(), maxBytes);
     if (n > 0) {
-        *data = d->body.data() + d->bodyPos;
+        std::memcpy(buffer, d->body.data() + d->bodyPos, size_t(n));
         d->bodyPos += n;
         return n; // a failure, if any, shows on the next call
     }
     return d->result == CURLE_OK && d->headersDone ? 0 : -1;
 }
 
-QByteArrayView HttpReader::unread() const {
-    return QByteArrayView(d->body.data() + d->bodyPos, d->available());
+qint64 HttpReader::receive(const Sink& sink) {
+    qint64 handed = d->available();
+    if (handed > 0) {
+        const bool taken = sink(d->body.data() + d->bodyPos, handed);
+        d->body.clear();
+        d->bodyPos = 0;
+        if (!taken) {
+            d->fail(QStringLiteral("the body was refused where it was to be stored"));
+            return -1;
+        }
+    } else {
+        d->sink = &sink;
+        const qint64 before = d->sunk;
+        while (d->sunk == before && !d->finished)
+            d->waitForBody();
+        d->sink = nullptr;
+        handed = d->sunk - before;
+    }
+    if (d->interrupted)
+        return Interrupted;
+    if (handed > 0)
+        return handed; // a failure, if any, shows on the next call
+    return d->result == CURLE_OK && d->headersDone ? 0 : -1;
 }
 
 void HttpReader::close() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
@@ -66,13 +65,17 @@ public:
     // stall, body shorter than announced), Interrupted when the wait handler gave up (nothing
     // consumed).
     qint64 read(char* buffer, qint64 maxBytes);
-    // The same without the copy: points data at the bytes inside the reader, valid until
-    // the next call on it.
-    qint64 readInPlace(const char** data, qint64 maxBytes);
-    // The body bytes received but not read yet, without waiting. They follow the bytes the
-    // last readInPlace() pointed at in the same memory, and stay valid until the next call
-    // that reads.
-    QByteArrayView unread() const;
+
+    // Takes body bytes as they arrive, straight from the transfer: returning false refuses
+    // them and ends the transfer.
+    using Sink = std::function<bool(const char* data, qint64 size)>;
+    // The body without a copy in between, for a caller that stores it anyway (a download
+    // to a file): waits until some of it arrived and hands it to sink, in pieces as large as
+    // the network brought them. Returns the count handed over, 0 at the end of a complete
+    // body, -1 when the transfer broke (as read()) or sink refused, Interrupted when the wait
+    // handler gave up. Bytes that came in with the head are handed over first; read() and
+    // receive() can take turns on one body.
+    qint64 receive(const Sink& sink);
 
     void setWaitHandler(WaitHandler handler);
     bool wasInterrupted() const;

@@ -23,8 +23,6 @@ namespace ComponentRepair {
 
 namespace {
 
-constexpr int kDownloadTimeOut = 5000;
-
 QString dateText(const QDateTime& when) {
     return when.isValid() ? QLocale::system().toString(when.toLocalTime(), QLocale::ShortFormat)
                           : QString();
@@ -112,12 +110,13 @@ bool run(const RepairUi& ui) {
         // A component whose signature fails is one that could not be fetched: the file in
         // place stays as it was. The popup names a component that failed; what went wrong is
         // for whoever looks into it.
-        if (downloader.download(url, path, kDownloadTimeOut, Downloader::programRequirements()) ==
-            0) {
+        const Downloader::Result fetched =
+            downloader.download(url, path, Downloader::programRequirements());
+        if (fetched.bytes == 0) { // an empty component is no repair either
             notRepaired << component.displayName;
-            if (downloader.lastOutcome() == Downloader::Outcome::Unverified)
+            if (fetched.outcome == Downloader::Outcome::Unverified)
                 unverified << component.fileName.mid(1); // without the leading backslash
-            qWarning().noquote() << "repair:" << url << "not fetched:" << downloader.lastError();
+            qWarning().noquote() << "repair:" << url << "not fetched:" << fetched.error;
         } else if (::chmod(QFile::encodeName(path).constData(), mode) != 0) {
             notRepaired << component.displayName;
             qWarning().noquote() << "repair:" << path

@@ -118,19 +118,9 @@ int Downloader::lengthFromHeader(const QByteArray& text) {
     return ok ? length : 0;
 }
 
-bool Downloader::stop() {
+void Downloader::stop() {
     m_stopRequested = true;
     ++m_stopPresses;
-    return false;
-}
-
-int Downloader::finish(int result, Outcome outcome) {
-    m_lastOutcome = outcome;
-    // A stop pressed during this call belongs to it, also when the body had already ended
-    // and nothing was left to stop; it must not cut the next download short.
-    if (m_stopPresses != m_stopsAtStart)
-        m_stopRequested = false;
-    return result;
 }
 
 Downloader::Requirements Downloader::programRequirements() {
@@ -147,197 +137,254 @@ Downloader::Requirements Downloader::programRequirements() {
     return requirements;
 }
 
-int Downloader::download(const QString& url, const QString& localPath, int timeoutMs) {
-    return download(url, localPath, timeoutMs, Requirements());
+struct Downloader::Call {
+    Call(const QString& url, const QString& localPath, const Requirements& requirements,
+         const platform::HttpReader::Options& options)
+        : url(url), requirements(requirements), options(options), reader(options),
+          local(localPath) {}
+
+    const QString url;
+    const Requirements requirements;
+    const platform::HttpReader::Options options;
+    platform::HttpReader reader;
+    platform::HttpReader::WaitHandler wait;
+    // The body lands in a temporary file beside the target; only a whole, successful
+    // response replaces the target, so an error page or a cut transfer never overwrites a
+    // good file.
+    platform::AtomicFileWriter local;
+    Result result;
+    int fileSize = 0;      // as announced, for listeners
+    qint64 startNs = 0;    // the start, rounded to a whole second
+    qint64 received = 0;   // body bytes written to the temporary
+    qint64 reported = 0;   // body bytes told to listeners
+    bool tooLarge = false; // more than requirements.maxBytes came
+    bool broken = false;   // the transfer broke off
+    QString writeError;    // why the temporary could not be written; empty while it can
+};
+
+Downloader::Result Downloader::download(const QString& url, const QString& localPath) {
+    return download(url, localPath, Requirements());
 }
 
-int Downloader::download(const QString& url, const QString& localPath, int /*timeoutMs*/,
-                         const Requirements& requirements) {
-    m_lastError.clear();
-    m_lastHttpStatus = 0;
+Downloader::Result Downloader::download(const QString& url, const QString& localPath,
+                                        const Requirements& requirements) {
     // A stop pending from before this call ends it after its first chunk; a stop pressed
     // during it ends any wait for the server at once.
     const quint64 stopsBefore = m_stopPresses;
     m_stopsAtStart = stopsBefore;
     emit statusChanged(Connecting);
 
+    Call call(url, localPath, requirements, readerOptions());
+    call.wait = [this, stopsBefore] {
+        platform::pumpEvents();
+        return m_stopPresses == stopsBefore;
+    };
+    call.reader.setWaitHandler(call.wait);
+    std::optional<Result> ended = sendRequest(call);
+    if (!ended)
+        ended = takeHead(call);
+    if (!ended) {
+        emit statusChanged(Downloading);
+        ended = openLocalFile(call);
+    }
+    if (!ended) {
+        const Status ending = receiveBody(call);
+        ended =
+            call.writeError.isEmpty() ? conclude(call, ending) : writeFailed(call, call.writeError);
+    }
+    // A stop pressed during this call belongs to it, also when the body had already ended
+    // and nothing was left to stop; it must not cut the next download short.
+    if (m_stopPresses != m_stopsAtStart)
+        m_stopRequested = false;
+    return *ended;
+}
+
+platform::HttpReader::Options Downloader::readerOptions() const {
     platform::HttpReader::Options options;
     if (m_options)
         options = *m_options;
     else
         options.connectTimeoutMs = platform::config().networkTimeoutMs;
     options.userAgent = "VB Http";
-    platform::HttpReader reader(options);
-    if (!reader.isValid()) {
-        m_lastError = reader.errorString();
+    return options;
+}
+
+std::optional<Downloader::Result> Downloader::sendRequest(Call& call) {
+    Result& result = call.result;
+    if (!call.reader.isValid()) {
+        result.error = call.reader.errorString();
         emit statusChanged(ConnectFailed);
-        return finish(0, Outcome::Failed);
+        return result;
     }
-    const platform::HttpReader::WaitHandler wait = [this, stopsBefore] {
-        platform::pumpEvents();
-        return m_stopPresses == stopsBefore;
-    };
-    reader.setWaitHandler(wait);
-
     emit statusChanged(SendingRequest);
-    if (!reader.open(url)) {
-        m_lastError = reader.errorString();
-        if (reader.wasInterrupted()) {
-            m_stopRequested = false;
-            emit statusChanged(Stopped);
-            emit statusChanged(Finished);
-            return finish(0, Outcome::Stopped);
-        }
+    if (call.reader.open(call.url))
+        return std::nullopt;
+    result.error = call.reader.errorString();
+    if (call.reader.wasInterrupted()) {
+        m_stopRequested = false;
+        result.outcome = Outcome::Stopped;
+        emit statusChanged(Stopped);
+    } else {
         emit statusChanged(RequestFailed);
-        emit statusChanged(Finished);
-        return finish(0, Outcome::Failed);
     }
+    emit statusChanged(Finished);
+    return result;
+}
 
-    m_lastHttpStatus = reader.statusCode();
+std::optional<Downloader::Result> Downloader::takeHead(Call& call) {
+    platform::HttpReader& reader = call.reader;
+    call.result.httpStatus = reader.statusCode();
     emit statusChanged(ReadingInfo);
     // A body that is not the file itself, or announced larger than allowed, is refused before
     // anything of it is written.
-    if (const QString refusal = refusalOf(reader, requirements.maxBytes); !refusal.isEmpty()) {
-        m_lastError = refusal;
+    if (const QString refusal = refusalOf(reader, call.requirements.maxBytes); !refusal.isEmpty()) {
+        call.result.error = refusal;
         reader.close();
         emit statusChanged(RequestFailed);
         emit statusChanged(Finished);
-        return finish(0, Outcome::Failed);
+        return call.result;
     }
-    const QByteArray lengthText =
-        reader.hasHeader("Content-Length") ? reader.header("Content-Length") : QByteArray("0");
-    const int fileSize = lengthFromHeader(lengthText);
+    call.fileSize = lengthFromHeader(
+        reader.hasHeader("Content-Length") ? reader.header("Content-Length") : QByteArray("0"));
+    // An injected clock is read as the time of day.
+    call.startNs = divideRoundingHalfEven(now(), kNsPerSecond) * kNsPerSecond;
+    return std::nullopt;
+}
 
-    // The start, rounded to a whole second; an injected clock is read as the time of day.
-    auto now = [this] { return m_clock ? toNanoseconds(m_clock()) : timeOfDayNanoseconds(); };
-    const qint64 startNs = divideRoundingHalfEven(now(), kNsPerSecond) * kNsPerSecond;
+std::optional<Downloader::Result> Downloader::openLocalFile(Call& call) {
+    if (const platform::Result opened = call.local.open(); !opened)
+        return writeFailed(call, opened.message());
+    return std::nullopt;
+}
 
-    emit statusChanged(Downloading);
-
-    // The body lands in a temporary file beside the target; only a whole, successful
-    // response replaces the target, so an error page or a cut transfer never overwrites
-    // a good file.
-    platform::AtomicFileWriter local(localPath);
-    auto writeFailed = [&](const platform::Result<>& failure) {
-        m_lastError = failure.message();
-        reader.close();
-        emit statusChanged(WriteFailed);
-        return finish(0, Outcome::LocalFileError);
+Downloader::Status Downloader::receiveBody(Call& call) {
+    const qint64 limit = call.requirements.maxBytes;
+    // Each piece goes to the file as libcurl hands it over. A limited download writes no
+    // further than its limit and ends the transfer there.
+    const platform::HttpReader::Sink toFile = [&call, limit](const char* data, qint64 size) {
+        if (limit >= 0 && call.received + size > limit) {
+            call.tooLarge = true;
+            size = limit - call.received;
+        }
+        if (const platform::Result<> written = call.local.write(data, size); !written) {
+            call.writeError = written.message();
+            return false;
+        }
+        call.received += size;
+        return !call.tooLarge;
     };
-    if (const platform::Result opened = local.open(); !opened)
-        return writeFailed(opened);
-
-    qint64 total = 0;
-    qint64 aheadInFile = 0; // bytes behind the total already written to the file
-    bool broken = false;
-    bool tooLarge = false;
-    Status ending = EndOfData;
     for (;;) {
-        const char* chunk = nullptr;
-        const qint64 got = reader.readInPlace(&chunk, kChunkSize);
+        const qint64 got = call.reader.receive(toFile);
         if (got == platform::HttpReader::Interrupted) {
             m_stopRequested = false;
-            ending = Stopped;
-            break;
+            return Stopped;
         }
-        if (got <= 0) {
-            broken = got < 0;
-            break;
+        // While more may come, or when the file took no more, only whole chunks are told; a
+        // body that ended (whole or broken off) is told to its last byte.
+        const bool refused = call.tooLarge || !call.writeError.isEmpty();
+        const bool more = got > 0 && !refused;
+        if (!report(call,
+                    more || refused ? call.received - call.received % kChunkSize : call.received))
+            return Stopped;
+        if (!more) {
+            call.broken = !refused && got < 0;
+            return EndOfData;
         }
-        if (requirements.maxBytes >= 0 && total + got > requirements.maxBytes) {
-            tooLarge = true; // stops receiving here; the part written goes with the temporary
-            break;
-        }
-        if (got > aheadInFile) {
-            // What has already arrived behind this chunk goes to the file with it, in one
-            // large write; the events still come per chunk, and the file counts only once
-            // it is committed whole. A limited download writes no further than its limit.
-            QByteArrayView behind = reader.unread();
-            if (requirements.maxBytes >= 0)
-                behind.truncate(std::min<qint64>(
-                    behind.size(), std::max<qint64>(0, requirements.maxBytes - total - got)));
-            const platform::Result written =
-                local.write(chunk + aheadInFile, got - aheadInFile + behind.size());
-            if (!written)
-                return writeFailed(written);
-            aheadInFile = behind.size();
-        } else {
-            aheadInFile -= got;
-        }
-        total += got;
-        emit progressed(url, clampToInt(total), fileSize,
-                        speedForNanoseconds(total, startNs, now()));
+    }
+}
+
+bool Downloader::report(Call& call, qint64 upTo) {
+    while (call.reported < upTo) {
+        call.reported += std::min(kChunkSize, upTo - call.reported);
+        emit progressed(call.url, clampToInt(call.reported), call.fileSize,
+                        speedForNanoseconds(call.reported, call.startNs, now()));
         if (m_stopRequested) {
             m_stopRequested = false;
-            ending = Stopped;
-            break;
+            return false;
         }
         platform::pumpEvents();
     }
-
-    emit statusChanged(ending);
-
-    const qint64 announced = reader.contentLength();
-    // Only "200 OK" carries the whole file: a "206 Partial Content" is a piece of it.
-    const bool whole = ending == EndOfData && !broken && !tooLarge && reader.statusCode() == 200 &&
-                       (announced < 0 || announced == total);
-    Outcome outcome = Outcome::Completed;
-    if (!whole) {
-        local.discard();
-        outcome = ending == Stopped ? Outcome::Stopped : Outcome::Failed;
-        if (outcome == Outcome::Failed) {
-            if (tooLarge)
-                m_lastError = QStringLiteral("the file is larger than the %1 bytes accepted")
-                                  .arg(requirements.maxBytes);
-            else if (broken)
-                m_lastError = reader.errorString();
-            else if (reader.statusCode() != 200)
-                m_lastError =
-                    QStringLiteral("server answered with status %1").arg(reader.statusCode());
-            else
-                m_lastError =
-                    QStringLiteral("body ended after %1 of %2 bytes").arg(total).arg(announced);
-        }
-    } else {
-        reader.close();
-        if (!requirements.publicKey.isEmpty()) {
-            outcome = checkSignature(url, requirements.publicKey, options, wait, local);
-            if (outcome != Outcome::Completed) {
-                local.discard();
-                if (outcome == Outcome::Stopped) {
-                    m_stopRequested = false;
-                    emit statusChanged(Stopped);
-                    emit statusChanged(Finished);
-                    return finish(0, outcome);
-                }
-                emit statusChanged(SignatureFailed);
-                return finish(0, outcome);
-            }
-        }
-        if (const platform::Result committed = local.commit(); !committed)
-            return writeFailed(committed);
-    }
-    reader.close();
-    emit statusChanged(Finished);
-    return finish(outcome == Outcome::Completed ? clampToInt(total) : 0, outcome);
+    return true;
 }
 
-Downloader::Outcome Downloader::checkSignature(const QString& url, const QByteArray& publicKey,
-                                               const platform::HttpReader::Options& options,
-                                               const platform::HttpReader::WaitHandler& wait,
-                                               platform::AtomicFileWriter& local) {
-    const std::optional<platform::SignifyKey> key = platform::parseSignifyKey(publicKey);
+Downloader::Result Downloader::conclude(Call& call, Status ending) {
+    emit statusChanged(ending);
+    platform::HttpReader& reader = call.reader;
+    Result& result = call.result;
+    const qint64 announced = reader.contentLength();
+    // Only "200 OK" carries the whole file: a "206 Partial Content" is a piece of it.
+    const bool whole = ending == EndOfData && !call.broken && !call.tooLarge &&
+                       reader.statusCode() == 200 && (announced < 0 || announced == call.received);
+    if (!whole) {
+        call.local.discard();
+        result.outcome = ending == Stopped ? Outcome::Stopped : Outcome::Failed;
+        if (result.outcome == Outcome::Failed) {
+            if (call.tooLarge)
+                result.error = QStringLiteral("the file is larger than the %1 bytes accepted")
+                                   .arg(call.requirements.maxBytes);
+            else if (call.broken)
+                result.error = reader.errorString();
+            else if (reader.statusCode() != 200)
+                result.error =
+                    QStringLiteral("server answered with status %1").arg(reader.statusCode());
+            else
+                result.error = QStringLiteral("body ended after %1 of %2 bytes")
+                                   .arg(call.received)
+                                   .arg(announced);
+        }
+        reader.close();
+        emit statusChanged(Finished);
+        return result;
+    }
+    reader.close();
+    if (!call.requirements.publicKey.isEmpty()) {
+        result.outcome = checkSignature(call, result.error);
+        if (result.outcome != Outcome::Completed) {
+            call.local.discard();
+            if (result.outcome == Outcome::Stopped) {
+                m_stopRequested = false;
+                emit statusChanged(Stopped);
+                emit statusChanged(Finished);
+            } else {
+                emit statusChanged(SignatureFailed);
+            }
+            return result;
+        }
+    }
+    if (const platform::Result committed = call.local.commit(); !committed)
+        return writeFailed(call, committed.message());
+    emit statusChanged(Finished);
+    result.outcome = Outcome::Completed;
+    result.bytes = call.received;
+    return result;
+}
+
+Downloader::Result Downloader::writeFailed(Call& call, const QString& why) {
+    call.result.outcome = Outcome::LocalFileError;
+    call.result.error = why;
+    call.reader.close();
+    emit statusChanged(WriteFailed);
+    return call.result;
+}
+
+qint64 Downloader::now() const {
+    return m_clock ? toNanoseconds(m_clock()) : timeOfDayNanoseconds();
+}
+
+Downloader::Outcome Downloader::checkSignature(Call& call, QString& error) {
+    const std::optional<platform::SignifyKey> key =
+        platform::parseSignifyKey(call.requirements.publicKey);
     if (!key) {
-        m_lastError = QStringLiteral("the configured public key is not a signify public key");
+        error = QStringLiteral("the configured public key is not a signify public key");
         return Outcome::Unverified;
     }
-    const QString signatureUrl = url + QStringLiteral(".sig");
-    auto unverified = [this, &signatureUrl](const QString& why) {
-        m_lastError = QStringLiteral("%1: %2").arg(signatureUrl, why);
+    const QString signatureUrl = call.url + QStringLiteral(".sig");
+    auto unverified = [&error, &signatureUrl](const QString& why) {
+        error = QStringLiteral("%1: %2").arg(signatureUrl, why);
         return Outcome::Unverified;
     };
-    platform::HttpReader reader(options);
-    reader.setWaitHandler(wait);
+    platform::HttpReader reader(call.options);
+    reader.setWaitHandler(call.wait);
     if (!reader.open(signatureUrl))
         return reader.wasInterrupted() ? Outcome::Stopped : unverified(reader.errorString());
     // The signature comes from the host that serves the file, never from where a redirect
@@ -364,7 +411,7 @@ Downloader::Outcome Downloader::checkSignature(const QString& url, const QByteAr
             return unverified(QStringLiteral("longer than a signature"));
         signature.append(buffer, got);
     }
-    const platform::Result verdict = local.inspect(
+    const platform::Result verdict = call.local.inspect(
         [&](QByteArrayView content) { return platform::verifySignify(*key, signature, content); });
     return verdict ? Outcome::Completed : unverified(verdict.message());
 }

@@ -2,10 +2,6 @@
 
 #include "platform/HttpReader.h"
 
-namespace platform {
-class AtomicFileWriter;
-}
-
 #include <QObject>
 #include <QString>
 
@@ -14,7 +10,9 @@ class AtomicFileWriter;
 
 // Fetches one URL into one local file on the calling (user-interface) thread, reporting
 // each stage through statusChanged and each 512-byte chunk through progressed, and
-// yielding to the event loop after every chunk so a stop button can be pressed.
+// yielding to the event loop after every chunk so a stop button can be pressed. The body
+// goes to the file in the pieces the network brings; the chunks are counted off what was
+// written, so telling them costs no copying.
 //
 // While the server keeps it waiting (connecting, a slow head or body), it turns the event
 // loop about every 10 ms, so the window stays responsive and a stop takes effect at once.
@@ -43,14 +41,24 @@ public:
         SignatureFailed = 11, // the body arrived but its signature could not be verified
     };
 
-    // How the last download call ended, beyond its byte count.
+    // How a download ended.
     enum class Outcome {
-        None,           // no call yet
         Completed,      // target replaced with the whole body
-        Stopped,        // stop requested; target left as it was, result 0
+        Stopped,        // stop requested; target left as it was
         Failed,         // no connection, error status, broken or short body
-        LocalFileError, // the local file could not be written; see lastError()
-        Unverified      // arrived whole, but its signature is missing or wrong; see lastError()
+        LocalFileError, // the local file could not be written
+        Unverified      // arrived whole, but its signature is missing or wrong
+    };
+
+    // What one download call did. Every outcome but Completed leaves the target as it was.
+    struct [[nodiscard]] Result {
+        Outcome outcome = Outcome::Failed;
+        qint64 bytes = 0; // the bytes the target now holds when Completed, else 0
+        // What went wrong, for the error stream; empty when Completed, mostly when Stopped.
+        QString error;
+        int httpStatus = 0; // of the answer; 0 when no answer arrived
+
+        bool completed() const { return outcome == Outcome::Completed; }
     };
 
     // What one download must meet beyond arriving whole.
@@ -73,23 +81,13 @@ public:
 
     explicit Downloader(QObject* parent = nullptr);
 
-    // Returns the number of bytes the target now holds when it was replaced with the whole
-    // body, else 0 (stopped, failed; lastOutcome() tells which, and an empty body that was
-    // saved whole also gives 0). timeoutMs is accepted for callers' sake; the transfer's
-    // own connect, head and stall time-outs bound every wait.
-    int download(const QString& url, const QString& localPath, int timeoutMs,
-                 const Requirements& requirements);
-    int download(const QString& url, const QString& localPath, int timeoutMs);
+    // The transfer's own connect, head and stall time-outs bound every wait.
+    Result download(const QString& url, const QString& localPath, const Requirements& requirements);
+    Result download(const QString& url, const QString& localPath);
 
     // Asks the running download to end: after its current chunk, or at once while it waits
     // for the server. Pressed while idle, the next download ends after its first chunk.
-    // Returns false.
-    bool stop();
-
-    Outcome lastOutcome() const { return m_lastOutcome; }
-    QString lastError() const { return m_lastError; }
-    // The HTTP status of the last call's answer; 0 when no answer arrived.
-    int lastHttpStatus() const { return m_lastHttpStatus; }
+    void stop();
 
     void setClock(Clock clock); // empty restores the time of day
 
@@ -110,20 +108,28 @@ signals:
     void statusChanged(int status);
 
 private:
-    int finish(int result, Outcome outcome);
+    struct Call; // one download's state, shared by its steps
+
+    platform::HttpReader::Options readerOptions() const;
+    qint64 now() const; // nanoseconds since local midnight, or the injected clock's reading
+    // The steps of a download, in order. The first three end it early with a result; the
+    // body arrives in receiveBody, and conclude puts it in place or drops it.
+    std::optional<Result> sendRequest(Call& call);
+    std::optional<Result> takeHead(Call& call);
+    std::optional<Result> openLocalFile(Call& call);
+    Status receiveBody(Call& call);
+    Result conclude(Call& call, Status ending);
+    // Tells listeners the body up to `upTo` in 512-byte chunks, yielding after each; false
+    // when a stop asked to end after one of them.
+    bool report(Call& call, qint64 upTo);
+    Result writeFailed(Call& call, const QString& why);
     // Fetches the signature of `url` and checks the written body against it. Stopped when the
-    // wait was given up.
-    Outcome checkSignature(const QString& url, const QByteArray& publicKey,
-                           const platform::HttpReader::Options& options,
-                           const platform::HttpReader::WaitHandler& wait,
-                           platform::AtomicFileWriter& local);
+    // wait was given up; the reason goes to `error`.
+    Outcome checkSignature(Call& call, QString& error);
 
     bool m_stopRequested = false;
     quint64 m_stopPresses = 0;
     quint64 m_stopsAtStart = 0; // m_stopPresses when the running download began
     Clock m_clock;
     std::optional<platform::HttpReader::Options> m_options;
-    Outcome m_lastOutcome = Outcome::None;
-    QString m_lastError;
-    int m_lastHttpStatus = 0;
 };

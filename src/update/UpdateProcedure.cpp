@@ -14,7 +14,6 @@
 namespace {
 
 // Every transfer of the update passes this; the downloader's own time-outs bound it.
-constexpr int kTimeoutMs = 5000;
 
 } // namespace
 
@@ -102,26 +101,25 @@ bool UpdateProcedure::fetch(const QString& url, const QString& relativeName,
     m_lastFailure.clear();
     if (m_cancelled)
         return false;
-    const int received =
-        m_downloader.download(url, platform::appPath(relativeName), kTimeoutMs, requirements);
-    const Downloader::Outcome outcome = m_downloader.lastOutcome();
+    m_lastDownload = m_downloader.download(url, platform::appPath(relativeName), requirements);
+    const Downloader::Result& result = m_lastDownload;
     // An empty body saved whole (an empty important list) is fetched but not announced.
-    if (outcome == Downloader::Outcome::Completed)
-        return received > 0 && !m_cancelled;
-    if (outcome == Downloader::Outcome::Unverified) {
+    if (result.completed())
+        return result.bytes > 0 && !m_cancelled;
+    if (result.outcome == Downloader::Outcome::Unverified) {
         // The status line already says that the signature could not be verified; the window
         // names the file.
         std::fprintf(stderr, "orvalin: %s not put in place: %s\n", qPrintable(url),
-                     qPrintable(m_downloader.lastError()));
+                     qPrintable(result.error));
         m_view.tellSignatureFailed(relativeName.mid(1)); // without the leading backslash
         return false;
     }
     // The downloader's last status reads "下载完成" after a failure too; the line says what
     // happened instead, and the technical detail goes to the error stream.
-    m_lastFailure = UpdateTexts::failureReason(outcome, m_downloader.lastHttpStatus());
+    m_lastFailure = UpdateTexts::failureReason(result.outcome, result.httpStatus);
     if (!m_lastFailure.isEmpty()) {
         m_view.setStatusLine(UpdateTexts::transferFailed(m_lastFailure));
-        qWarning().noquote() << "update:" << url << "not fetched:" << m_downloader.lastError();
+        qWarning().noquote() << "update:" << url << "not fetched:" << result.error;
     }
     return false;
 }

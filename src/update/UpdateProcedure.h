@@ -51,6 +51,9 @@ public:
     void cancel();
 
     bool isRunning() const { return m_running; }
+    // What the last transfer of a run did (its outcome and error, for whoever looks into a
+    // failure); a Failed result without an error before any transfer.
+    const Downloader::Result& lastDownload() const { return m_lastDownload; }
 
     // The relative names of the list files and programs ("\importantinfo.lst").
     static QString importantListFile() { return QStringLiteral("\\importantinfo.lst"); }
@@ -77,4 +80,5 @@ private:
     bool m_running = false;
     bool m_cancelled = false;
     QString m_lastFailure; // why the last fetch failed, empty after a success or a stop
+    Downloader::Result m_lastDownload;
 };

@@ -52,7 +52,6 @@ QString statusLine(int status) {
 QString failureReason(Downloader::Outcome outcome, int httpStatus) {
     auto tr = [](const char* text) { return QCoreApplication::translate("UpdateTexts", text); };
     switch (outcome) {
-    case Downloader::Outcome::None:
     case Downloader::Outcome::Completed:
     case Downloader::Outcome::Stopped:
     case Downloader::Outcome::Unverified: // told by its own status and message, naming the file

@@ -125,6 +125,60 @@ private slots:
         QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     }
 
+    // receive() hands the body over as it arrives: after a read() of its start, to the last
+    // byte of a whole body (larger than the reader's buffer), or up to where it broke off.
+    void receiveHandsTheBodyOver_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("readFirst");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<qint64>("last");
+        QTest::newRow("whole, after a read") << "/_/bytes/3000000" << 100 << 3000000 << qint64(0);
+        QTest::newRow("whole, from the start") << "/_/bytes/1000" << 0 << 1000 << qint64(0);
+        QTest::newRow("cut short") << "/_/cut/100000/60000" << 0 << 60000 << qint64(-1);
+    }
+
+    void receiveHandsTheBodyOver() {
+        QFETCH(QString, path);
+        QFETCH(int, readFirst);
+        QFETCH(int, expected);
+        QFETCH(qint64, last);
+        platform::HttpReader reader;
+        QVERIFY(reader.open(server.url(path)));
+        QByteArray body(readFirst, Qt::Uninitialized);
+        if (readFirst > 0)
+            QCOMPARE(reader.read(body.data(), readFirst), qint64(readFirst));
+        const platform::HttpReader::Sink sink = [&body](const char* data, qint64 size) {
+            body.append(data, size);
+            return true;
+        };
+        qint64 got = 0;
+        while ((got = reader.receive(sink)) > 0) {
+        }
+        QCOMPARE(got, last);
+        QCOMPARE(body.size(), expected);
+        for (int i = 0; i < body.size(); ++i)
+            if (body[i] != char(i % 251))
+                QFAIL(qPrintable(QStringLiteral("byte %1 differs").arg(i)));
+    }
+
+    // A sink that refuses a piece ends the transfer: nothing more is handed over.
+    void refusingSinkEndsTheTransfer() {
+        platform::HttpReader reader;
+        QVERIFY(reader.open(server.url("/_/bytes/3000000")));
+        int calls = 0;
+        const platform::HttpReader::Sink refuse = [&calls](const char*, qint64) {
+            ++calls;
+            return false;
+        };
+        qint64 got = 0;
+        while ((got = reader.receive(refuse)) > 0) {
+        }
+        QCOMPARE(got, qint64(-1));
+        QCOMPARE(calls, 1);
+        QCOMPARE(reader.receive(refuse), qint64(-1));
+        QCOMPARE(calls, 1);
+    }
+
     // A waiting read or open gives up at once when its caller says so, leaving the reader
     // able to close; the transfer is not reported as a failure of the server.
     void waitHandlerEndsTheWait() {

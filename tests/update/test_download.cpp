@@ -133,7 +133,8 @@ private slots:
         Recorder rec(dl);
         const QString url = server.url(path);
 
-        QCOMPARE(dl.download(url, target, 5000), result);
+        const Downloader::Result got = dl.download(url, target);
+        QCOMPARE(got.bytes, qint64(result));
         QCOMPARE(rec.statuses, events);
         QCOMPARE(rec.downloaded, downloaded);
         for (int size : rec.sizes)
@@ -141,7 +142,7 @@ private slots:
         for (const QString& u : rec.urls)
             QCOMPARE(u, url);
         QCOMPARE(fileBytes(target), fileAfter.isNull() ? oldContent : fileAfter);
-        QCOMPARE(dl.lastOutcome(),
+        QCOMPARE(got.outcome,
                  fileAfter.isNull() ? Downloader::Outcome::Failed : Downloader::Outcome::Completed);
         QVERIFY2(strayFiles().isEmpty(), qPrintable(strayFiles().join(' ')));
     }
@@ -154,20 +155,21 @@ private slots:
 
         Downloader dl;
         Recorder rec(dl);
-        QCOMPARE(dl.download(url, target, 5000), 0);
+        const Downloader::Result got = dl.download(url, target);
+        QCOMPARE(got.bytes, qint64(0));
         QCOMPARE(rec.statuses, (QList<int>{1, 2, 8, 6}));
         QCOMPARE(fileBytes(target), oldContent);
-        QVERIFY(!dl.lastError().isEmpty());
+        QVERIFY(!got.error.isEmpty());
     }
 
     void worksWithoutListenersAndWithMany() {
         Downloader silent;
-        QCOMPARE(silent.download(server.url("/_/bytes/1500"), target, 5000), 1500);
+        QCOMPARE(silent.download(server.url("/_/bytes/1500"), target).bytes, qint64(1500));
         QCOMPARE(fileBytes(target), pattern(1500));
 
         Downloader dl;
         Recorder first(dl), second(dl);
-        QCOMPARE(dl.download(server.url("/_/bytes/600"), target, 5000), 600);
+        QCOMPARE(dl.download(server.url("/_/bytes/600"), target).bytes, qint64(600));
         QCOMPARE(first.statuses, second.statuses);
         QCOMPARE(second.downloaded, (QList<int>{512, 600}));
     }
@@ -182,7 +184,7 @@ private slots:
             ++events;
             allFull = allFull && (done % 512 == 0 || done == size);
         });
-        QCOMPARE(dl.download(server.url("/_/bytes/3000000"), target, 5000), size);
+        QCOMPARE(dl.download(server.url("/_/bytes/3000000"), target).bytes, qint64(size));
         QCOMPARE(events, (size + 511) / 512);
         QVERIFY(allFull);
         QVERIFY(fileBytes(target) == pattern(size));
@@ -200,7 +202,7 @@ private slots:
             if (done == 512)
                 QThread::msleep(600);
         });
-        QCOMPARE(dl.download(server.url("/_/slow/1024?chunk=512&delay_ms=700"), target, 5000),
+        QCOMPARE(dl.download(server.url("/_/slow/1024?chunk=512&delay_ms=700"), target).bytes,
                  1024);
         QCOMPARE(fileBytes(target), pattern(1024));
     }
@@ -210,11 +212,12 @@ private slots:
         Recorder rec(dl);
         connect(&dl, &Downloader::progressed, [&dl](const QString&, int done, int, int) {
             if (done == 1024)
-                QCOMPARE(dl.stop(), false);
+                dl.stop();
         });
-        QCOMPARE(dl.download(server.url("/_/bytes/4096"), target, 5000), 0);
+        const Downloader::Result got = dl.download(server.url("/_/bytes/4096"), target);
+        QCOMPARE(got.bytes, qint64(0));
         QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4, 0, 0, 5, 6}));
-        QCOMPARE(dl.lastOutcome(), Downloader::Outcome::Stopped);
+        QCOMPARE(got.outcome, Downloader::Outcome::Stopped);
         QCOMPARE(fileBytes(target), oldContent); // a partial body never replaces the file
         QVERIFY(strayFiles().isEmpty());
     }
@@ -224,8 +227,10 @@ private slots:
         Downloader dl;
         Recorder rec(dl);
         QTimer::singleShot(150, &dl, [&dl] { dl.stop(); });
-        QCOMPARE(dl.download(server.url("/_/slow/20480?chunk=512&delay_ms=50"), target, 5000), 0);
-        QCOMPARE(dl.lastOutcome(), Downloader::Outcome::Stopped);
+        const Downloader::Result got =
+            dl.download(server.url("/_/slow/20480?chunk=512&delay_ms=50"), target);
+        QCOMPARE(got.bytes, qint64(0));
+        QCOMPARE(got.outcome, Downloader::Outcome::Stopped);
         QVERIFY(!rec.downloaded.isEmpty() && rec.downloaded.last() < 20480);
         for (int done : rec.downloaded)
             QCOMPARE(done % 512, 0);
@@ -236,15 +241,17 @@ private slots:
     void stopWhileIdleEndsNextDownloadAfterFirstChunk() {
         Downloader dl;
         Recorder rec(dl);
-        QCOMPARE(dl.stop(), false);
-        QCOMPARE(dl.download(server.url("/_/bytes/1000"), target, 5000), 0);
+        dl.stop();
+        const Downloader::Result got = dl.download(server.url("/_/bytes/1000"), target);
+        QCOMPARE(got.bytes, qint64(0));
         QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4, 0, 5, 6}));
         QCOMPARE(rec.downloaded, QList<int>{512});
-        QCOMPARE(dl.lastOutcome(), Downloader::Outcome::Stopped);
+        QCOMPARE(got.outcome, Downloader::Outcome::Stopped);
         QCOMPARE(fileBytes(target), oldContent);
 
         rec.statuses.clear();
-        QCOMPARE(dl.download(server.url("/_/bytes/1000"), target, 5000), 1000); // stop consumed
+        QCOMPARE(dl.download(server.url("/_/bytes/1000"), target).bytes,
+                 qint64(1000)); // stop consumed
         QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4, 0, 0, 9, 6}));
         QCOMPARE(fileBytes(target), pattern(1000));
     }
@@ -263,14 +270,15 @@ private slots:
                 stopped = true;
                 dl.stop();
             }
-        };
-        dl.download(server.url("/_/bytes/1000"), target, 5000);
+        });
+        const Downloader::Result first = dl.download(server.url("/_/bytes/1000"), target);
         environment->eventPump = {};
         QVERIFY(stopped);
-        QVERIFY(dl.lastOutcome() == Downloader::Outcome::Completed ||
-                dl.lastOutcome() == Downloader::Outcome::Stopped);
-        QCOMPARE(dl.download(server.url("/_/bytes/1500"), target, 5000), 1500);
-        QCOMPARE(dl.lastOutcome(), Downloader::Outcome::Completed);
+        QVERIFY(first.outcome == Downloader::Outcome::Completed ||
+                first.outcome == Downloader::Outcome::Stopped);
+        const Downloader::Result next = dl.download(server.url("/_/bytes/1500"), target);
+        QCOMPARE(next.bytes, qint64(1500));
+        QCOMPARE(next.outcome, Downloader::Outcome::Completed);
     }
 
     // A server trickling its body (a byte every 100 ms: 51 s for the first chunk) or its
@@ -297,12 +305,13 @@ private slots:
         ticker.start(10);
         QTimer::singleShot(300, &dl, [&dl] { dl.stop(); });
         clock.start();
-        QCOMPARE(dl.download(server.url(path), target, 5000), 0);
+        const Downloader::Result got = dl.download(server.url(path), target);
+        QCOMPARE(got.bytes, qint64(0));
         const qint64 took = clock.elapsed();
         QVERIFY2(took < 2000, qPrintable(QString::number(took)));
         QVERIFY2(longestGap < 500, qPrintable(QString::number(longestGap)));
         QCOMPARE(rec.statuses, events);
-        QCOMPARE(dl.lastOutcome(), Downloader::Outcome::Stopped);
+        QCOMPARE(got.outcome, Downloader::Outcome::Stopped);
         QCOMPARE(fileBytes(target), oldContent);
         QVERIFY2(strayFiles().isEmpty(), qPrintable(strayFiles().join(' ')));
     }
@@ -317,7 +326,7 @@ private slots:
         QVERIFY(QFile::link(victim, target));
 
         Downloader dl;
-        QCOMPARE(dl.download(server.url("/_/bytes/1000"), target, 5000), 1000);
+        QCOMPARE(dl.download(server.url("/_/bytes/1000"), target).bytes, qint64(1000));
         QVERIFY(!QFileInfo(target).isSymLink());
         QCOMPARE(fileBytes(target), pattern(1000));
         QCOMPARE(fileBytes(victim), QByteArray("keep me"));
@@ -328,12 +337,14 @@ private slots:
         Downloader dl;
         Recorder rec(dl);
         const QString bad = dir.filePath(QStringLiteral("no-such-folder/file.exe"));
-        QCOMPARE(dl.download(server.url("/_/bytes/1000"), bad, 5000), 0);
-        QCOMPARE(dl.lastOutcome(), Downloader::Outcome::LocalFileError);
-        QVERIFY(dl.lastError().contains(bad));
+        const Downloader::Result got = dl.download(server.url("/_/bytes/1000"), bad);
+        QCOMPARE(got.bytes, qint64(0));
+        QCOMPARE(got.outcome, Downloader::Outcome::LocalFileError);
+        QVERIFY(got.error.contains(bad));
         QCOMPARE(rec.statuses, (QList<int>{1, 2, 3, 4, 10})); // told, and no "finished"
 
-        QCOMPARE(dl.download(server.url("/_/bytes/1000"), target, 5000), 1000); // instance usable
+        QCOMPARE(dl.download(server.url("/_/bytes/1000"), target).bytes,
+                 qint64(1000)); // instance usable
     }
 
     void fullDiskIsAnErrorAndKeepsTheTarget_data() {
@@ -346,13 +357,13 @@ private slots:
         QFETCH(int, size);
         Downloader dl;
         Recorder rec(dl);
-        int got = -1;
+        Downloader::Result got;
         {
             FileSizeLimit full(1000);
-            got = dl.download(server.url("/_/bytes/" + QString::number(size)), target, 5000);
+            got = dl.download(server.url("/_/bytes/" + QString::number(size)), target);
         }
-        QCOMPARE(got, 0);
-        QCOMPARE(dl.lastOutcome(), Downloader::Outcome::LocalFileError);
+        QCOMPARE(got.bytes, qint64(0));
+        QCOMPARE(got.outcome, Downloader::Outcome::LocalFileError);
         QCOMPARE(rec.statuses.last(), int(Downloader::WriteFailed));
         QCOMPARE(fileBytes(target), oldContent);
         QVERIFY2(strayFiles().isEmpty(), qPrintable(strayFiles().join(' ')));
@@ -375,8 +386,9 @@ private slots:
         Recorder rec(dl);
         Downloader::Requirements limit;
         limit.maxBytes = 1048576;
-        QCOMPARE(dl.download(server.url(path), target, 5000, limit), result);
-        QCOMPARE(dl.lastOutcome(),
+        const Downloader::Result got = dl.download(server.url(path), target, limit);
+        QCOMPARE(got.bytes, qint64(result));
+        QCOMPARE(got.outcome,
                  result ? Downloader::Outcome::Completed : Downloader::Outcome::Failed);
         QVERIFY(rec.downloaded.isEmpty() || rec.downloaded.last() <= limit.maxBytes);
         QCOMPARE(fileBytes(target).size(), result ? result : oldContent.size());
@@ -412,10 +424,10 @@ private slots:
         Downloader dl;
         dl.setClock([&ticks] { return ticks.takeFirst(); });
         Recorder rec(dl);
-        dl.download(server.url("/_/bytes/1000"), target, 5000);
+        QVERIFY(dl.download(server.url("/_/bytes/1000"), target).completed());
         QCOMPARE(rec.speeds, (QList<int>{256, 500}));
         rec.speeds.clear();
-        dl.download(server.url("/_/bytes/1000"), target, 5000);
+        QVERIFY(dl.download(server.url("/_/bytes/1000"), target).completed());
         QCOMPARE(rec.speeds, (QList<int>{1025, 1025}));
     }
 

@@ -166,7 +166,7 @@ private slots:
         QVERIFY(!view.announced.contains(kProgramDone));
         QCOMPARE(view.signatureFailures, QStringList{"ProgramNew.exe"});
         QCOMPARE(statuses.last(), int(Downloader::SignatureFailed));
-        QCOMPARE(downloader.lastOutcome(), Downloader::Outcome::Unverified);
+        QCOMPARE(procedure.lastDownload().outcome, Downloader::Outcome::Unverified);
         const QStringList stray =
             QDir(s.app.path()).entryList({"*ProgramNew*"}, QDir::Files | QDir::Hidden);
         QCOMPARE(stray, QStringList{"ProgramNew.exe"});
@@ -191,7 +191,7 @@ private slots:
         UpdateProcedure procedure(downloader, view);
         QVERIFY(procedure.run(QStringLiteral("2.00.0074"), QStringLiteral("2026.12.01")));
         QCOMPARE(view.signatureFailures, (QStringList{"ProgramNew.exe", "keyword.exe"}));
-        QVERIFY(downloader.lastError().contains("public key"));
+        QVERIFY(procedure.lastDownload().error.contains("public key"));
         QVERIFY(!QFile::exists(s.appFile(QStringLiteral("ProgramNew.exe"))));
         QVERIFY(!QFile::exists(s.appFile(QStringLiteral("keyword.exe"))));
     }
@@ -257,8 +257,9 @@ private slots:
         Downloader downloader;
         QList<int> statuses;
         connect(&downloader, &Downloader::statusChanged, [&](int st) { statuses << st; });
-        QCOMPARE(downloader.download(url, target, 5000), 0);
-        QCOMPARE(downloader.lastOutcome(), Downloader::Outcome::Failed);
+        const Downloader::Result result = downloader.download(url, target);
+        QCOMPARE(result.bytes, qint64(0));
+        QCOMPARE(result.outcome, Downloader::Outcome::Failed);
         QVERIFY(statuses.contains(int(Downloader::RequestFailed)));
         QCOMPARE(fileBytes(target), kOldProgram);
         QCOMPARE(tls.requests().size(), redirectToHttp ? 1 : 0);
