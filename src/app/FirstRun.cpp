@@ -63,8 +63,9 @@ std::optional<QString> firstRunMessage() {
 
     // Spoken in the interface's language like every window; the command stays as typed.
     const auto tr = [](const char* text) { return QCoreApplication::translate("FirstRun", text); };
-    QString text = tr("Orvalin尚未设置：程序目录 %1 中没有密钥文件（缺少：%2）。")
-                       .arg(platform::appDir(), missing.join(QStringLiteral("、")));
+    QString text =
+        tr("Orvalin尚未设置：程序目录 %1 中没有密钥文件（缺少：%2）。")
+            .arg(platform::appDir(), missing.join(QCoreApplication::translate("FirstRun", "、")));
     text += QStringLiteral("\n\n");
     text += tr("密码与家长保管的U盘（密钥盘）绑定，登录、修改密码和关闭监控时都需要插入这个U盘。"
                "请插入U盘，然后运行下面的命令创建密钥文件（命令会要求输入新密码）：");
