@@ -50,7 +50,6 @@ QString statusLine(int status) {
 }
 
 QString failureReason(Downloader::Outcome outcome, int httpStatus) {
-    auto tr = [](const char* text) { return QCoreApplication::translate("UpdateTexts", text); };
     switch (outcome) {
     case Downloader::Outcome::None:
     case Downloader::Outcome::Completed:
@@ -58,17 +57,17 @@ QString failureReason(Downloader::Outcome outcome, int httpStatus) {
     case Downloader::Outcome::Unverified: // told by its own status and message, naming the file
         return {};
     case Downloader::Outcome::LocalFileError:
-        return tr("无法写入程序目录");
+        return QCoreApplication::translate("UpdateTexts", "无法写入程序目录");
     case Downloader::Outcome::Failed:
         break;
     }
     if (httpStatus == 0)
-        return tr("无法连接服务器");
+        return QCoreApplication::translate("UpdateTexts", "无法连接服务器");
     if (httpStatus == 404 || httpStatus == 410)
-        return tr("服务器上没有该文件");
+        return QCoreApplication::translate("UpdateTexts", "服务器上没有该文件");
     if (httpStatus < 200 || httpStatus > 299)
         return QCoreApplication::translate("UpdateTexts", "服务器返回错误（%1）").arg(httpStatus);
-    return tr("传输中断");
+    return QCoreApplication::translate("UpdateTexts", "传输中断");
 }
 
 QString transferFailed(const QString& reason) {

@@ -15,7 +15,8 @@ QLineEdit* passwordBox(QWidget* parent) {
 }
 
 void showFailure(const QString& description) {
-    platform::msgBox(tr("错误\r\n描述：") + description, tr("错误"), platform::MsgIcon::Critical);
+    platform::msgBox(PasswordWindow::tr("错误\r\n描述：") + description, PasswordWindow::tr("错误"),
+                     platform::MsgIcon::Critical);
 }
 
 } // namespace
