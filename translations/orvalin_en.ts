@@ -153,7 +153,7 @@ Error code: </translation>
     <name>DownloadNotification</name>
     <message>
         <source>下载完成！</source>
-        <translation>Download complete!</translation>
+        <translation>Updated!</translation>
     </message>
     <message>
         <source>不良信息词库已成功完成更新！现在您可以在“Halv”引擎的保护下尽情畅游于互联网了！</source>

@@ -23,7 +23,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QtTest>
 
 #include <functional>
@@ -63,6 +65,51 @@ class TestEnglish : public QObject {
         for (QAction* action : window->findChildren<QAction*>())
             check(action->text(), QStringLiteral("action ") + action->objectName());
         return found;
+    }
+
+    // Texts wider than their control: a label's lines (or, when it wraps, its height for its
+    // width), a button's caption with the room its style takes around it.
+    static QStringList cutTexts(QWidget* window) {
+        QStringList cut;
+        for (QWidget* child : window->findChildren<QWidget*>()) {
+            if (!child->isVisibleTo(window))
+                continue;
+            const QString where = child->objectName() + QLatin1Char(' ') +
+                                  QLatin1String(child->metaObject()->className());
+            const QFontMetrics metrics = child->fontMetrics();
+            if (auto* label = qobject_cast<QLabel*>(child)) {
+                if (label->text().isEmpty() || Qt::mightBeRichText(label->text()))
+                    continue;
+                const QRect room = label->contentsRect();
+                if (label->wordWrap()) {
+                    if (label->heightForWidth(room.width()) > label->height())
+                        cut << where + QStringLiteral(" wraps beyond its height: ") + label->text();
+                    continue;
+                }
+                for (const QString& line :
+                     label->text().split(QRegularExpression(QStringLiteral("\\r?\\n"))))
+                    if (metrics.horizontalAdvance(line) > room.width())
+                        cut << where +
+                                   QStringLiteral(" (%1 > %2): ")
+                                       .arg(metrics.horizontalAdvance(line))
+                                       .arg(room.width()) +
+                                   line;
+            } else if (auto* button = qobject_cast<QAbstractButton*>(child)) {
+                if (button->text().isEmpty())
+                    continue;
+                // A push button's style asks for a minimum width that has nothing to do with
+                // its text; what the text needs is its width and the button's margins.
+                const int needed = qobject_cast<QPushButton*>(button)
+                                       ? metrics.horizontalAdvance(button->text()) +
+                                             2 * button->style()->pixelMetric(
+                                                     QStyle::PM_ButtonMargin, nullptr, button)
+                                       : button->minimumSizeHint().width();
+                if (needed > button->width())
+                    cut << where + QStringLiteral(" (%1 > %2): ").arg(needed).arg(button->width()) +
+                               button->text();
+            }
+        }
+        return cut;
     }
 
 private slots:
@@ -133,6 +180,8 @@ private slots:
         QWidget* window = open();
         const QStringList chinese = chineseTexts(window);
         QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QStringLiteral("\n"))));
+        const QStringList cut = cutTexts(window);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
         WindowRegistry::unloadAll();
         WindowRegistry::flushUnloaded();
     }

@@ -7,6 +7,7 @@
 #include "shell/Navigator.h"
 #include "shell/Twips.h"
 #include "shell/ui/NoticePopup.h"
+#include "shell/ui/TextFit.h"
 
 #include <QDebug>
 
@@ -70,6 +71,7 @@ KeywordWindow::KeywordWindow()
     listLabel->setGeometry(left, 100, right - left, 18);
     keywordList->setGeometry(left, 120, right - left, 128);
     shareBox->setGeometry(left, 254, right - left - buttonWidth - 8, 24);
+    growToFitText(shareBox);
     deleteButton->setGeometry(right - buttonWidth, 253, buttonWidth, 26);
     tipLabel->setGeometry(left, 282, right - left, 32);
     tipLabel->setWordWrap(true);

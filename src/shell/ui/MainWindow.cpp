@@ -12,6 +12,7 @@
 #include "platform/ui/UrlOpener.h"
 #include "shell/StartupLink.h"
 #include "shell/Twips.h"
+#include "shell/ui/TextFit.h"
 #include "shell/ui/WindowRegistry.h"
 
 #include <QMouseEvent>
@@ -42,6 +43,7 @@ SkinLabel* buttonCaption(const QString& text, QWidget* parent, int x) {
     font.setBold(true);
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: #1d3f66;"));
+    growToFitText(label);
     return label;
 }
 

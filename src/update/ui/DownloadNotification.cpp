@@ -1,5 +1,6 @@
 #include "update/ui/DownloadNotification.h"
 
+#include "shell/ui/TextFit.h"
 #include "shell/ui/WindowRegistry.h"
 #include "update/NotificationPlacement.h"
 
@@ -35,6 +36,7 @@ DownloadNotification::DownloadNotification()
     QFont bold = titleLabel->font();
     bold.setBold(true);
     titleLabel->setFont(bold);
+    growToFitText(titleLabel);
     titleLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     messageLabel->setObjectName(QStringLiteral("Label2"));
     messageLabel->setGeometry(8, 40, 105, 73);
