@@ -62,25 +62,31 @@ std::optional<QString> firstRunMessage() {
         return std::nullopt;
 
     // Spoken in the interface's language like every window; the command stays as typed.
-    const auto tr = [](const char* text) { return QCoreApplication::translate("FirstRun", text); };
-    QString text = tr("Orvalin尚未设置：程序目录 %1 中没有密钥文件（缺少：%2）。")
-                       .arg(platform::appDir(), missing.join(QStringLiteral("、")));
+    QString text =
+        QCoreApplication::translate("FirstRun",
+                                    "Orvalin尚未设置：程序目录 %1 中没有密钥文件（缺少：%2）。")
+            .arg(platform::appDir(), missing.join(QCoreApplication::translate("FirstRun", "、")));
     text += QStringLiteral("\n\n");
-    text += tr("密码与家长保管的U盘（密钥盘）绑定，登录、修改密码和关闭监控时都需要插入这个U盘。"
-               "请插入U盘，然后运行下面的命令创建密钥文件（命令会要求输入新密码）：");
+    text += QCoreApplication::translate(
+        "FirstRun",
+        "密码与家长保管的U盘（密钥盘）绑定，登录、修改密码和关闭监控时都需要插入这个U盘。"
+        "请插入U盘，然后运行下面的命令创建密钥文件（命令会要求输入新密码）：");
     text += QStringLiteral("\n\n    ");
     const std::optional<platform::Drive> drive = keyDriveCandidate();
     if (drive) {
         text += keytoolCommand(shellWord(drive->root)) + QStringLiteral("\n\n");
-        text += tr("密钥盘：挂载在 %1 的可移动磁盘（%2:）。").arg(drive->root, drive->letter);
+        text += QCoreApplication::translate("FirstRun", "密钥盘：挂载在 %1 的可移动磁盘（%2:）。")
+                    .arg(drive->root, drive->letter);
     } else {
         text += keytoolCommand(QStringLiteral("/media/USER/STICK")) + QStringLiteral("\n\n");
-        text +=
-            tr("密钥盘：现在没有挂载可移动磁盘。插入U盘后，桌面会把它挂载在 "
-               "/media/<用户名>/<卷标> 或 /run/media/<用户名>/<卷标>，请在命令中写上这个目录。");
+        text += QCoreApplication::translate(
+            "FirstRun",
+            "密钥盘：现在没有挂载可移动磁盘。插入U盘后，桌面会把它挂载在 "
+            "/media/<用户名>/<卷标> 或 /run/media/<用户名>/<卷标>，请在命令中写上这个目录。");
     }
     text += QStringLiteral("\n\n");
-    text += tr("然后重新启动Orvalin。运行 orvalin-keytool --help 可以看到更多说明。");
+    text += QCoreApplication::translate(
+        "FirstRun", "然后重新启动Orvalin。运行 orvalin-keytool --help 可以看到更多说明。");
     return text;
 }
 

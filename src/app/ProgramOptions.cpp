@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <cstdlib>
+
 ProgramOptions::ProgramOptions()
     : m_help({QStringLiteral("h"), QStringLiteral("help")},
              QStringLiteral("Show this help and exit.")),
@@ -19,7 +21,11 @@ ProgramOptions::ProgramOptions()
           QStringLiteral("DIR")),
       m_screenshot(QStringLiteral("screenshot"),
                    QStringLiteral("Save a picture of the first window and exit."),
-                   QStringLiteral("FILE")) {
+                   QStringLiteral("FILE")),
+      m_lang(QStringLiteral("lang"),
+             QStringLiteral("Language of the interface: zh (Chinese) or en (English); by default "
+                            "Chinese for a Chinese locale, English otherwise."),
+             QStringLiteral("LANG")) {
     m_parser.setApplicationDescription(
         QStringLiteral(
             "Orvalin web content filter: front-end.\n"
@@ -28,7 +34,7 @@ ProgramOptions::ProgramOptions()
             "key files. The settings are read from %1 when installed, from\n"
             "orvalin.ini in the application folder otherwise (DIR/orvalin.ini with --app-dir).")
             .arg(platform::installedConfigFile()));
-    m_parser.addOptions({m_help, m_version, m_appDir, m_screenshot});
+    m_parser.addOptions({m_help, m_version, m_appDir, m_screenshot, m_lang});
 }
 
 std::optional<int> ProgramOptions::answerWithoutDisplay(int argc, char** argv) {
@@ -52,6 +58,20 @@ std::optional<int> ProgramOptions::answerWithoutDisplay(int argc, char** argv) {
 
 void ProgramOptions::process(const QCoreApplication& app) {
     m_parser.process(app);
+    if (m_parser.isSet(m_lang) && !platform::languageFromName(m_parser.value(m_lang))) {
+        QTextStream(stderr) << QCoreApplication::applicationName()
+                            << ": --lang takes zh or en, not " << m_parser.value(m_lang)
+                            << Qt::endl;
+        ::exit(1);
+    }
+}
+
+platform::Language ProgramOptions::language() const {
+    if (m_parser.isSet(m_lang))
+        if (const std::optional<platform::Language> chosen =
+                platform::languageFromName(m_parser.value(m_lang)))
+            return *chosen;
+    return platform::languageForLocale();
 }
 
 std::optional<QString> ProgramOptions::appDir() const {

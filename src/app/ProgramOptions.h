@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 #include <QString>
 
+#include "platform/Language.h"
+
 #include <optional>
 
 class QCoreApplication;
@@ -23,6 +25,8 @@ public:
 
     std::optional<QString> appDir() const;
     std::optional<QString> screenshot() const;
+    // The interface's language: --lang zh|en, else the one of the user's locale.
+    platform::Language language() const;
 
 private:
     QCommandLineParser m_parser;
@@ -30,4 +34,5 @@ private:
     QCommandLineOption m_version;
     QCommandLineOption m_appDir;
     QCommandLineOption m_screenshot;
+    QCommandLineOption m_lang;
 };

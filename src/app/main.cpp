@@ -11,6 +11,7 @@
 #include "platform/DriveTable.h"
 #include "platform/Environment.h"
 #include "platform/InstallLayout.h"
+#include "platform/Language.h"
 #include "platform/ui/DialogMessageBoxes.h"
 #include "protect/ComponentRepair.h"
 #include "protect/ui/ProtectionWindow.h"
@@ -94,6 +95,9 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     platform::environment().dialogBoxes = platform::dialogMessageBoxes();
     options.process(app);
+    if (!platform::installTranslations(options.language()))
+        qWarning(
+            "orvalin: the English translation could not be loaded; the interface stays Chinese");
 
     platform::Environment environment =
         platform::systemEnvironment(options.appDir().value_or(QString()));

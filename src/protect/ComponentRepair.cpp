@@ -32,17 +32,23 @@ QString dateText(const QDateTime& when) {
 // altered, nor for a hijack entry that is still in place; the user learns what to retry.
 QString bodyFor(const QStringList& notRepaired, const QStringList& hijacksLeft) {
     if (notRepaired.isEmpty() && hijacksLeft.isEmpty())
-        return kDoneBody;
-    const QString separator = QStringLiteral("、");
+        return doneBody();
+    const QString separator = QCoreApplication::translate("ComponentRepair", "、");
     const QString components =
-        QStringLiteral("以下组件未能修复：%1。").arg(notRepaired.join(separator));
+        QCoreApplication::translate("ComponentRepair", "以下组件未能修复：%1。")
+            .arg(notRepaired.join(separator));
     const QString hijacks =
-        QStringLiteral("以下映像劫持项未能清除：%1。").arg(hijacksLeft.join(separator));
+        QCoreApplication::translate("ComponentRepair", "以下映像劫持项未能清除：%1。")
+            .arg(hijacksLeft.join(separator));
     if (hijacksLeft.isEmpty())
-        return components + QStringLiteral("请检查网络连接后再次运行系统修复。");
+        return components +
+               QCoreApplication::translate("ComponentRepair", "请检查网络连接后再次运行系统修复。");
     if (notRepaired.isEmpty())
-        return hijacks + QStringLiteral("请确认有权修改注册表后再次运行系统修复。");
-    return components + hijacks + QStringLiteral("请检查网络连接和注册表权限后再次运行系统修复。");
+        return hijacks + QCoreApplication::translate("ComponentRepair",
+                                                     "请确认有权修改注册表后再次运行系统修复。");
+    return components + hijacks +
+           QCoreApplication::translate("ComponentRepair",
+                                       "请检查网络连接和注册表权限后再次运行系统修复。");
 }
 
 // The permission bits a program file must have after its repair: those of the file it
@@ -61,17 +67,37 @@ mode_t modeAfterRepair(const QString& path) {
 
 const QList<Component>& components() {
     static const QList<Component> table{
-        {QStringLiteral("   检测“Halv”引擎”"), QStringLiteral("\\halvengine.exe"),
-         QStringLiteral("102400"), QStringLiteral("/tessal/halvengine.exe"), Host::Repair,
-         QStringLiteral("“Halv”过滤引擎")},
-        {QStringLiteral("   检测“Pellam”狙击组件"), QStringLiteral("\\Pellam.exe"),
-         QStringLiteral("147456"), QStringLiteral("/softrepair/tessal/Pellam.exe"), Host::Web,
-         QStringLiteral("“Pellam”狙击组件")},
-        {QStringLiteral("   检测自启动组件"), QStringLiteral("\\tslrun.exe"),
-         QStringLiteral("77824"), QStringLiteral("/softrepair/tessal/tslrun.exe"), Host::Web,
-         QStringLiteral("自启动组件")},
+        {QCoreApplication::translate("ComponentRepair", "   检测“Halv”引擎”"),
+         QStringLiteral("\\halvengine.exe"), QStringLiteral("102400"),
+         QStringLiteral("/tessal/halvengine.exe"), Host::Repair,
+         QCoreApplication::translate("ComponentRepair", "“Halv”过滤引擎")},
+        {QCoreApplication::translate("ComponentRepair", "   检测“Pellam”狙击组件"),
+         QStringLiteral("\\Pellam.exe"), QStringLiteral("147456"),
+         QStringLiteral("/softrepair/tessal/Pellam.exe"), Host::Web,
+         QCoreApplication::translate("ComponentRepair", "“Pellam”狙击组件")},
+        {QCoreApplication::translate("ComponentRepair", "   检测自启动组件"),
+         QStringLiteral("\\tslrun.exe"), QStringLiteral("77824"),
+         QStringLiteral("/softrepair/tessal/tslrun.exe"), Host::Web,
+         QCoreApplication::translate("ComponentRepair", "自启动组件")},
     };
     return table;
+}
+
+QString hijackProgressText() {
+    return QCoreApplication::translate("ComponentRepair", "   检测映像劫持");
+}
+
+QString doneTitle() {
+    return QCoreApplication::translate("ComponentRepair", "操作完成！");
+}
+
+QString doneHeadline() {
+    return QCoreApplication::translate("ComponentRepair", "修复操作完成！");
+}
+
+QString doneBody() {
+    return QCoreApplication::translate("ComponentRepair",
+                                       "修复操作已成功结束！您现在可以正常使用Orvalin了！");
 }
 
 QString unfinishedTitle() {
@@ -124,18 +150,19 @@ bool run(const RepairUi& ui) {
         }
     }
 
-    setTitle(kProductName + kHijackProgressText);
+    setTitle(kProductName + hijackProgressText());
     const QStringList hijacksLeft = removeHijacks();
 
     if (ui.showPopup) {
         const bool repaired = notRepaired.isEmpty() && hijacksLeft.isEmpty();
         QString body = bodyFor(notRepaired, hijacksLeft);
         if (!unverified.isEmpty())
-            body.prepend(QCoreApplication::translate("ComponentRepair",
-                                                     "以下文件的签名无法验证，未被替换：%1。")
-                             .arg(unverified.join(QStringLiteral("、"))));
-        ui.showPopup(repaired ? kDoneTitle : unfinishedTitle(),
-                     repaired ? kDoneHeadline : unfinishedHeadline(), body);
+            body.prepend(
+                QCoreApplication::translate("ComponentRepair",
+                                            "以下文件的签名无法验证，未被替换：%1。")
+                    .arg(unverified.join(QCoreApplication::translate("ComponentRepair", "、"))));
+        ui.showPopup(repaired ? doneTitle() : unfinishedTitle(),
+                     repaired ? doneHeadline() : unfinishedHeadline(), body);
     }
     setTitle(kProductName);
     return true;

@@ -35,11 +35,12 @@ struct Component {
 const QList<Component>& components();
 
 inline const QString kProductName = QStringLiteral("Orvalin");
-inline const QString kHijackProgressText = QStringLiteral("   检测映像劫持");
-inline const QString kDoneTitle = QStringLiteral("操作完成！");
-inline const QString kDoneHeadline = QStringLiteral("修复操作完成！");
-inline const QString kDoneBody =
-    QStringLiteral("修复操作已成功结束！您现在可以正常使用Orvalin了！");
+// Texts of the repair's progress and of its popup when everything was repaired, in the
+// interface's language.
+QString hijackProgressText(); // shown after the product name, begins with three spaces
+QString doneTitle();
+QString doneHeadline();
+QString doneBody();
 
 // The registry key whose subkeys can name a debugger started instead of a program.
 inline const QString kHijackKeyPath =

@@ -1,5 +1,7 @@
 #include "update/ProgressBlockFormatter.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -43,17 +45,28 @@ const std::vector<std::u16string>& kilobyteFractions() {
     return table;
 }
 
+std::u16string_view view(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())};
+}
+
 } // namespace
+
+ProgressBlockFormatter::ProgressBlockFormatter()
+    : m_progressLabel(QCoreApplication::translate("UpdateTexts", "下载进度： ").left(kMaxLabel)),
+      m_sizeLabel(QCoreApplication::translate("UpdateTexts", "下载大小： ").left(kMaxLabel)),
+      m_speedLabel(QCoreApplication::translate("UpdateTexts", "下载速度： ").left(kMaxLabel)) {}
 
 const QString& ProgressBlockFormatter::format(int received, int fileSize, int speed) {
     if (speed == 0)
         speed = 10;
     m_length = 0;
-    add(u"下载进度： ");
+    add(view(m_progressLabel));
     addNumber(fileSize > 0 ? roundedPercent(received, fileSize) : 0);
-    add(u".0 %\r\n下载大小： ");
+    add(u".0 %\r\n");
+    add(view(m_sizeLabel));
     addKilobytes(received);
-    add(u"\r\n下载速度： ");
+    add(u"\r\n");
+    add(view(m_speedLabel));
     addKilobytes(speed);
     m_text.setUnicode(reinterpret_cast<const QChar*>(m_buffer), m_length);
     return m_text;
@@ -89,7 +102,7 @@ void ProgressBlockFormatter::addKilobytes(qint64 bytes) {
     // More than 15 significant digits, or a negative count: the general formatter rounds.
     if (bytes < 0 || wholeDigits + fractionDigits > 15) {
         const QString text = QString::number(double(bytes) / 1024.0, 'g', 15);
-        add({reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())});
+        add(view(text));
         return;
     }
     addNumber(whole);

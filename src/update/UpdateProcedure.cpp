@@ -6,6 +6,7 @@
 #include "update/UpdateTexts.h"
 #include "update/VersionList.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 
@@ -44,7 +45,7 @@ void UpdateProcedure::cancel() {
 
 void UpdateProcedure::runSteps(const QString& installedProgram, const QString& installedDatabase) {
     if (fetchList(m_addresses.importantList, importantListFile()))
-        m_view.announce(QStringLiteral("下载重大更新列表完成"));
+        m_view.announce(QCoreApplication::translate("UpdateProcedure", "下载重大更新列表完成"));
     if (m_cancelled)
         return;
 
@@ -54,7 +55,8 @@ void UpdateProcedure::runSteps(const QString& installedProgram, const QString& i
         m_view.showImportantUpdate(important);
         // The package is kept for the user; it is not started.
         if (fetchProgram(m_addresses.setupPackage, setupPackageFile()))
-            m_view.announce(QStringLiteral("Orvalin安装包下载完成"));
+            m_view.announce(
+                QCoreApplication::translate("UpdateProcedure", "Orvalin安装包下载完成"));
         if (m_cancelled)
             return;
     }
@@ -62,13 +64,15 @@ void UpdateProcedure::runSteps(const QString& installedProgram, const QString& i
     m_view.setStatusLine(UpdateTexts::listsDownloading());
     QString listFailure; // why the first list that could not be fetched failed
     if (fetchList(m_addresses.keywordList, keywordListFile()))
-        m_view.announce(QStringLiteral("关键词列表更新信息下载成功"));
+        m_view.announce(
+            QCoreApplication::translate("UpdateProcedure", "关键词列表更新信息下载成功"));
     else
         listFailure = m_lastFailure;
     if (m_cancelled)
         return;
     if (fetchList(m_addresses.programList, programListFile()))
-        m_view.announce(QStringLiteral("Orvalin服务器版本获取成功"));
+        m_view.announce(
+            QCoreApplication::translate("UpdateProcedure", "Orvalin服务器版本获取成功"));
     else if (listFailure.isEmpty())
         listFailure = m_lastFailure;
     if (m_cancelled)
@@ -85,14 +89,14 @@ void UpdateProcedure::runSteps(const QString& installedProgram, const QString& i
     if (VersionList::isNewer(serverProgram, installedProgram)) {
         m_view.setStatusLine(UpdateTexts::mainProgramDownloading());
         fetchAndStart(m_addresses.mainProgram, mainProgramFile(),
-                      QStringLiteral("Orvalin主程序下载成功"));
+                      QCoreApplication::translate("UpdateProcedure", "Orvalin主程序下载成功"));
         if (m_cancelled)
             return;
     }
     if (VersionList::isNewer(serverDatabase, installedDatabase)) {
         m_view.setStatusLine(UpdateTexts::databaseDownloading());
         fetchAndStart(m_addresses.databaseInstaller, databaseInstallerFile(),
-                      QStringLiteral("Orvalin词库下载成功"));
+                      QCoreApplication::translate("UpdateProcedure", "Orvalin词库下载成功"));
     }
 }
 

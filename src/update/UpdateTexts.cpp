@@ -10,31 +10,31 @@ QString statusLine(int status) {
     QString text;
     switch (status) {
     case 1:
-        text = QStringLiteral("连接服务器...");
+        text = QCoreApplication::translate("UpdateTexts", "连接服务器...");
         break;
     case 2:
-        text = QStringLiteral("发送请求...");
+        text = QCoreApplication::translate("UpdateTexts", "发送请求...");
         break;
     case 3:
-        text = QStringLiteral("获取远程文件信息...");
+        text = QCoreApplication::translate("UpdateTexts", "获取远程文件信息...");
         break;
     case 4:
-        text = QStringLiteral("下载数据...");
+        text = QCoreApplication::translate("UpdateTexts", "下载数据...");
         break;
     case 5:
-        text = QStringLiteral("停止下载");
+        text = QCoreApplication::translate("UpdateTexts", "停止下载");
         break;
     case 6:
-        text = QStringLiteral("下载完成");
+        text = QCoreApplication::translate("UpdateTexts", "下载完成");
         break;
     case 7:
-        text = QStringLiteral("连接服务器失败");
+        text = QCoreApplication::translate("UpdateTexts", "连接服务器失败");
         break;
     case 8:
-        text = QStringLiteral("发送请求失败");
+        text = QCoreApplication::translate("UpdateTexts", "发送请求失败");
         break;
     case 9:
-        text = QStringLiteral("连接服务器");
+        text = QCoreApplication::translate("UpdateTexts", "连接服务器");
         break;
     case 10:
         text = QCoreApplication::translate("UpdateTexts", "无法保存文件");
@@ -43,31 +43,30 @@ QString statusLine(int status) {
         text = QCoreApplication::translate("UpdateTexts", "文件签名无法验证");
         break;
     default:
-        text = QStringLiteral("更新被中止");
+        text = QCoreApplication::translate("UpdateTexts", "更新被中止");
         break;
     }
-    return QStringLiteral("连接状态： ") + text;
+    return QCoreApplication::translate("UpdateTexts", "连接状态： ") + text;
 }
 
 QString failureReason(Downloader::Outcome outcome, int httpStatus) {
-    auto tr = [](const char* text) { return QCoreApplication::translate("UpdateTexts", text); };
     switch (outcome) {
     case Downloader::Outcome::Completed:
     case Downloader::Outcome::Stopped:
     case Downloader::Outcome::Unverified: // told by its own status and message, naming the file
         return {};
     case Downloader::Outcome::LocalFileError:
-        return tr("无法写入程序目录");
+        return QCoreApplication::translate("UpdateTexts", "无法写入程序目录");
     case Downloader::Outcome::Failed:
         break;
     }
     if (httpStatus == 0)
-        return tr("无法连接服务器");
+        return QCoreApplication::translate("UpdateTexts", "无法连接服务器");
     if (httpStatus == 404 || httpStatus == 410)
-        return tr("服务器上没有该文件");
+        return QCoreApplication::translate("UpdateTexts", "服务器上没有该文件");
     if (httpStatus < 200 || httpStatus > 299)
         return QCoreApplication::translate("UpdateTexts", "服务器返回错误（%1）").arg(httpStatus);
-    return tr("传输中断");
+    return QCoreApplication::translate("UpdateTexts", "传输中断");
 }
 
 QString transferFailed(const QString& reason) {
@@ -90,19 +89,19 @@ QString progressBlock(int received, int fileSize, int speed) {
 }
 
 QString listsDownloading() {
-    return QStringLiteral("链接状态：下载更新列表...");
+    return QCoreApplication::translate("UpdateTexts", "链接状态：下载更新列表...");
 }
 QString listsDownloaded() {
-    return QStringLiteral("链接状态：更新列表下载完成...");
+    return QCoreApplication::translate("UpdateTexts", "链接状态：更新列表下载完成...");
 }
 QString listsFailed(const QString& reason) {
     return QCoreApplication::translate("UpdateTexts", "链接状态：更新列表下载失败：%1").arg(reason);
 }
 QString mainProgramDownloading() {
-    return QStringLiteral("连接状态：下载主程序");
+    return QCoreApplication::translate("UpdateTexts", "连接状态：下载主程序");
 }
 QString databaseDownloading() {
-    return QStringLiteral("连接状态：下载黑名单网址数据库");
+    return QCoreApplication::translate("UpdateTexts", "连接状态：下载黑名单网址数据库");
 }
 
 QString signatureFailed(const QString& fileName) {
@@ -112,16 +111,16 @@ QString signatureFailed(const QString& fileName) {
 }
 
 QString installedProgramPrefix() {
-    return QStringLiteral("Orvalin程序版本：");
+    return QCoreApplication::translate("UpdateTexts", "Orvalin程序版本：");
 }
 QString installedDatabasePrefix() {
-    return QStringLiteral("词库版本：");
+    return QCoreApplication::translate("UpdateTexts", "词库版本：");
 }
 QString serverProgramPrefix() {
-    return QStringLiteral("Orvalin主程序版本：");
+    return QCoreApplication::translate("UpdateTexts", "Orvalin主程序版本：");
 }
 QString serverDatabasePrefix() {
-    return QStringLiteral("黑名单网址数据库版本：");
+    return QCoreApplication::translate("UpdateTexts", "黑名单网址数据库版本：");
 }
 
 } // namespace UpdateTexts

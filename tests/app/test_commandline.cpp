@@ -128,6 +128,54 @@ private slots:
         QVERIFY2(!run.err.contains(QLatin1String(" the ")), qPrintable(run.err));
     }
 
+    // The language follows the preferred interface language of the locale; --lang overrides it
+    // either way, and a language the program does not speak is refused.
+    void firstRunFollowsTheLocaleAndTheOption_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("english");
+        QTest::newRow("English locale") << QStringList() << QStringLiteral("en_US") << true;
+        QTest::newRow("German locale") << QStringList() << QStringLiteral("de_DE") << true;
+        QTest::newRow("Chinese locale") << QStringList() << QStringLiteral("zh_TW") << false;
+        QTest::newRow("--lang zh over English")
+            << QStringList{QStringLiteral("--lang"), QStringLiteral("zh")}
+            << QStringLiteral("en_US") << false;
+        QTest::newRow("--lang en over Chinese")
+            << QStringList{QStringLiteral("--lang"), QStringLiteral("en")}
+            << QStringLiteral("zh_CN") << true;
+    }
+    void firstRunFollowsTheLocaleAndTheOption() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, locale);
+        QFETCH(bool, english);
+        QTemporaryDir app;
+        const Run run =
+            runProgram(arguments + QStringList{QStringLiteral("--app-dir"), app.path(),
+                                               QStringLiteral("--screenshot"),
+                                               app.filePath(QStringLiteral("first.png"))},
+                       displaylessEnvironment({QStringLiteral("QT_QPA_PLATFORM=offscreen"),
+                                               QStringLiteral("LANGUAGE=") + locale}),
+                       60000);
+        QVERIFY2(run.finishedNormally && run.exitCode == 0, qPrintable(run.err));
+        const QString englishText =
+            QStringLiteral("the program folder %1 has no key files").arg(app.path());
+        const QString chineseText = QStringLiteral("程序目录 %1 中没有密钥文件").arg(app.path());
+        QVERIFY2(run.err.contains(english ? englishText : chineseText), qPrintable(run.err));
+        QVERIFY2(!run.err.contains(english ? chineseText : englishText), qPrintable(run.err));
+    }
+
+    void anUnknownLanguageIsRefused() {
+        QTemporaryDir app;
+        const Run run =
+            runProgram({QStringLiteral("--lang"), QStringLiteral("fr"), QStringLiteral("--app-dir"),
+                        app.path()},
+                       displaylessEnvironment({QStringLiteral("QT_QPA_PLATFORM=offscreen")}));
+        QVERIFY(run.finishedNormally);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QLatin1String("--lang takes zh or en")), qPrintable(run.err));
+        QVERIFY(QDir(app.path()).isEmpty());
+    }
+
     // The check must not refuse a display that is there: a real X server on a free number.
     void aReachableDisplayIsUsed() {
         const QString display = unusedDisplay();

@@ -93,7 +93,7 @@ private slots:
         QTest::addColumn<QString>("body");
 
         // Only a repair that left nothing wrong is headed as done.
-        const QString ok = ComponentRepair::kDoneBody;
+        const QString ok = ComponentRepair::doneBody();
         QTest::newRow("all present")
             << QStringList{"ok", "ok", "ok"} << QStringList{} << QStringList{} << ok;
         QTest::newRow("sniper one byte too long")
@@ -135,7 +135,7 @@ private slots:
 
         QVERIFY(ComponentRepair::run(recordingUi()));
 
-        const QString heading = body == ComponentRepair::kDoneBody
+        const QString heading = body == ComponentRepair::doneBody()
                                     ? QStringLiteral("操作完成！|修复操作完成！|")
                                     : QStringLiteral("操作结束|修复未能全部完成！|");
         const QStringList expected{
@@ -276,9 +276,9 @@ private slots:
         QCOMPARE(mainWindow.windowTitle(), QStringLiteral("Orvalin"));
         QVERIFY(WindowRegistry::isLoaded<NoticePopup>());
         auto& popup = WindowRegistry::get<NoticePopup>();
-        QCOMPARE(popup.titleLabel->text(), ComponentRepair::kDoneTitle);
-        QCOMPARE(popup.headlineLabel->text(), ComponentRepair::kDoneHeadline);
-        QCOMPARE(popup.bodyLabel->text(), ComponentRepair::kDoneBody);
+        QCOMPARE(popup.titleLabel->text(), ComponentRepair::doneTitle());
+        QCOMPARE(popup.headlineLabel->text(), ComponentRepair::doneHeadline());
+        QCOMPARE(popup.bodyLabel->text(), ComponentRepair::doneBody());
         QVERIFY(popup.isVisible());
         WindowRegistry::unloadAll();
         WindowRegistry::flushUnloaded();

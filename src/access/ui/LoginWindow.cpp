@@ -7,15 +7,14 @@
 
 LoginWindow::LoginWindow()
     : promptLabel(new SkinLabel(
-          QStringLiteral("请输入您的密码：（请注意需要将配置密码时插入的U盘保持联通状态）"), this)),
-      passwordEdit(new QLineEdit(this)),
-      loginButton(new QPushButton(QStringLiteral("登 录"), this)) {
+          tr("请输入您的密码：（请注意需要将配置密码时插入的U盘保持联通状态）"), this)),
+      passwordEdit(new QLineEdit(this)), loginButton(new QPushButton(tr("登 录"), this)) {
     setObjectName(QStringLiteral("FrmSignup"));
     promptLabel->setObjectName(QStringLiteral("SkinLabel2"));
     passwordEdit->setObjectName(QStringLiteral("Text1"));
-    passwordEdit->setAccessibleName(QStringLiteral("密码"));
+    passwordEdit->setAccessibleName(tr("密码"));
     loginButton->setObjectName(QStringLiteral("Command1"));
-    setWindowTitle(QStringLiteral("登录Orvalin"));
+    setWindowTitle(tr("登录Orvalin"));
     setFixedSize(twips(4680), twips(1440));
 
     promptLabel->setGeometry(10, 6, 292, 36);

@@ -15,26 +15,25 @@ QLineEdit* passwordBox(QWidget* parent) {
 }
 
 void showFailure(const QString& description) {
-    platform::msgBox(QStringLiteral("错误\r\n描述：") + description, QStringLiteral("错误"),
+    platform::msgBox(PasswordWindow::tr("错误\r\n描述：") + description, PasswordWindow::tr("错误"),
                      platform::MsgIcon::Critical);
 }
 
 } // namespace
 
 PasswordWindow::PasswordWindow()
-    : newPasswordLabel(new SkinLabel(QStringLiteral("输入新密码："), this)),
-      newPasswordEdit(passwordBox(this)),
-      repeatLabel(new SkinLabel(QStringLiteral("重新输入新密码："), this)),
-      repeatEdit(passwordBox(this)), setButton(new QPushButton(QStringLiteral("设 置"), this)) {
+    : newPasswordLabel(new SkinLabel(tr("输入新密码："), this)), newPasswordEdit(passwordBox(this)),
+      repeatLabel(new SkinLabel(tr("重新输入新密码："), this)), repeatEdit(passwordBox(this)),
+      setButton(new QPushButton(tr("设 置"), this)) {
     setObjectName(QStringLiteral("FrmPasswordSetting"));
     newPasswordLabel->setObjectName(QStringLiteral("SkinLabel1"));
     newPasswordEdit->setObjectName(QStringLiteral("txtPassword"));
-    newPasswordEdit->setAccessibleName(QStringLiteral("新密码"));
+    newPasswordEdit->setAccessibleName(tr("新密码"));
     repeatLabel->setObjectName(QStringLiteral("SkinLabel2"));
     repeatEdit->setObjectName(QStringLiteral("TxtRePW"));
-    repeatEdit->setAccessibleName(QStringLiteral("重新输入新密码"));
+    repeatEdit->setAccessibleName(tr("重新输入新密码"));
     setButton->setObjectName(QStringLiteral("Command1"));
-    setWindowTitle(QStringLiteral("Orvalin密码设置"));
+    setWindowTitle(tr("Orvalin密码设置"));
     setFixedSize(twips(4680), twips(1740));
 
     newPasswordLabel->setGeometry(10, 14, 100, 22);
@@ -56,7 +55,7 @@ void PasswordWindow::onSetClicked() {
 
     // An empty password could never be typed at the login (it refuses an empty box).
     if (newPasswordEdit->text().isEmpty()) {
-        platform::msgBox(QStringLiteral("新密码不能为空，请输入新密码。"), QStringLiteral("错误"),
+        platform::msgBox(tr("新密码不能为空，请输入新密码。"), tr("错误"),
                          platform::MsgIcon::Exclamation);
         return;
     }
@@ -66,17 +65,17 @@ void PasswordWindow::onSetClicked() {
 
     switch (KeyFiles::setPassword(newPasswordEdit->text())) {
     case KeyFiles::PasswordChange::Done:
-        platform::msgBox(QStringLiteral("密码修改成功，现在新密码已经生效！"),
-                         QStringLiteral("操作成功！"), platform::MsgIcon::Information);
+        platform::msgBox(tr("密码修改成功，现在新密码已经生效！"), tr("操作成功！"),
+                         platform::MsgIcon::Information);
         return;
     case KeyFiles::PasswordChange::PairNotWritten:
-        showFailure(QStringLiteral("无法写入U盘上的密钥文件，密码未修改。请确认U盘可写后重试。"));
+        showFailure(tr("无法写入U盘上的密钥文件，密码未修改。请确认U盘可写后重试。"));
         return;
     case KeyFiles::PasswordChange::KeysNotWritten:
-        showFailure(QStringLiteral("无法写入程序目录中的密码文件，密码未修改，原密码仍然有效。"));
+        showFailure(tr("无法写入程序目录中的密码文件，密码未修改，原密码仍然有效。"));
         return;
     case KeyFiles::PasswordChange::PasswordLost:
-        showFailure(QStringLiteral("写入密码文件失败，原密码已无法使用。请立即重新设置密码。"));
+        showFailure(tr("写入密码文件失败，原密码已无法使用。请立即重新设置密码。"));
         return;
     }
 }

@@ -9,18 +9,18 @@
 
 HistoryWindow::HistoryWindow()
     : recordList(new QListView(this)), records(new HistoryModel(this)),
-      deleteAllButton(new QPushButton(QStringLiteral("删除所有记录"), this)),
-      deleteSelectedButton(new QPushButton(QStringLiteral("删除选定记录"), this)),
-      backButton(new QPushButton(QStringLiteral("返回主界面"), this)) {
+      deleteAllButton(new QPushButton(tr("删除所有记录"), this)),
+      deleteSelectedButton(new QPushButton(tr("删除选定记录"), this)),
+      backButton(new QPushButton(tr("返回主界面"), this)) {
     setObjectName(QStringLiteral("FrmHistory"));
-    setWindowTitle(QStringLiteral("查看拦截历史记录"));
+    setWindowTitle(tr("查看拦截历史记录"));
     setFixedSize(twips(5760), twips(4125));
 
     recordList->setObjectName(QStringLiteral("List1"));
     deleteAllButton->setObjectName(QStringLiteral("cmdDeleteAll"));
     deleteSelectedButton->setObjectName(QStringLiteral("cmdDeleteSelect"));
     backButton->setObjectName(QStringLiteral("cmdBack"));
-    recordList->setAccessibleName(QStringLiteral("拦截记录"));
+    recordList->setAccessibleName(tr("拦截记录"));
 
     recordList->setModel(records);
     recordList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -112,7 +112,7 @@ void HistoryWindow::removeRows(std::optional<int> row) {
 void HistoryWindow::showRewrite(const HistoryFile::Rewrite& rewrite, std::optional<int> row) {
     if (!rewrite.result) {
         // The file is as it was; so is the list.
-        platform::msgBox(tr("记录没有删除，记录文件保持不变。"), QStringLiteral("删除失败"),
+        platform::msgBox(tr("记录没有删除，记录文件保持不变。"), tr("删除失败"),
                          platform::MsgIcon::Critical, platform::MsgButtons::Ok,
                          rewrite.result.message());
     } else if (rewrite.followsShown) {

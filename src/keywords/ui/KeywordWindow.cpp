@@ -6,6 +6,7 @@
 #include "platform/Random.h"
 #include "shell/Twips.h"
 #include "shell/ui/NoticePopup.h"
+#include "shell/ui/TextFit.h"
 
 #include <QDebug>
 
@@ -24,21 +25,21 @@ QString quoted(const QString& keyword) {
 } // namespace
 
 KeywordWindow::KeywordWindow()
-    : introLabel(new SkinLabel(
-          QStringLiteral("您可以在这里定义您的用户词库，改变将在您保存后自动生效。"), this)),
-      addLabel(new SkinLabel(QStringLiteral("在这里输入您要添加的关键词"), this)),
-      keywordEdit(new QLineEdit(this)), addButton(new QPushButton(QStringLiteral("添 加"), this)),
-      listLabel(new SkinLabel(QStringLiteral("以下是您设定的所有的关键词"), this)),
+    : introLabel(
+          new SkinLabel(tr("您可以在这里定义您的用户词库，改变将在您保存后自动生效。"), this)),
+      addLabel(new SkinLabel(tr("在这里输入您要添加的关键词"), this)),
+      keywordEdit(new QLineEdit(this)), addButton(new QPushButton(tr("添 加"), this)),
+      listLabel(new SkinLabel(tr("以下是您设定的所有的关键词"), this)),
       keywordList(new QListView(this)), keywordModel(new QStringListModel(this)),
-      shareBox(new QCheckBox(QStringLiteral("同意将新添加的关键词和其他用户共享"), this)),
-      deleteButton(new QPushButton(QStringLiteral("删 除"), this)),
-      tipLabel(new SkinLabel(QStringLiteral("提示：如果是过滤某个网址，您只需填写网址中间的部分。"
-                                            "例如过滤 www.example.com，只需填写 example。"),
+      shareBox(new QCheckBox(tr("同意将新添加的关键词和其他用户共享"), this)),
+      deleteButton(new QPushButton(tr("删 除"), this)),
+      tipLabel(new SkinLabel(tr("提示：如果是过滤某个网址，您只需填写网址中间的部分。"
+                                "例如过滤 www.example.com，只需填写 example。"),
                              this)),
-      saveButton(new QPushButton(QStringLiteral("保 存"), this)),
-      backButton(new QPushButton(QStringLiteral("返 回"), this)), report(new KeywordReport(this)) {
+      saveButton(new QPushButton(tr("保 存"), this)),
+      backButton(new QPushButton(tr("返 回"), this)), report(new KeywordReport(this)) {
     setObjectName(QStringLiteral("FrmSysSetting"));
-    setWindowTitle(QStringLiteral("用户敏感词管理"));
+    setWindowTitle(tr("用户敏感词管理"));
     setFixedSize(twips(5235), twips(5235));
 
     introLabel->setObjectName(QStringLiteral("SkinLabel1"));
@@ -69,6 +70,7 @@ KeywordWindow::KeywordWindow()
     listLabel->setGeometry(left, 100, right - left, 18);
     keywordList->setGeometry(left, 120, right - left, 128);
     shareBox->setGeometry(left, 254, right - left - buttonWidth - 8, 24);
+    growToFitText(shareBox);
     deleteButton->setGeometry(right - buttonWidth, 253, buttonWidth, 26);
     tipLabel->setGeometry(left, 282, right - left, 32);
     tipLabel->setWordWrap(true);

@@ -22,10 +22,10 @@ class KeywordWindow : public AppWindow {
 public:
     KeywordWindow();
 
-    static QString emptyInputHeadline() { return QStringLiteral("输入内容不能为空"); }
+    static QString emptyInputHeadline() { return tr("输入内容不能为空"); }
     static QString emptyInputBody() {
-        return QStringLiteral("您刚刚输入的内容为空内容，空内容的输入可能导致程序出错。"
-                              "请认真填写关键词。");
+        return tr("您刚刚输入的内容为空内容，空内容的输入可能导致程序出错。"
+                  "请认真填写关键词。");
     }
 
     SkinLabel* introLabel;

@@ -25,20 +25,19 @@ const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
 ProtectionWindow::ProtectionWindow()
-    : statusPicture(new QLabel(this)),
-      choiceLabel(new SkinLabel(QStringLiteral("当前您可以："), this)),
-      switchButton(new QPushButton(QStringLiteral("运行监控"), this)),
-      tipLabel(new SkinLabel(QStringLiteral("提示：当您选择开启监控时，Orvalin会自动跟随系统"
-                                            "启动，如果安全软件有报警操作，请您选择放行。"),
+    : statusPicture(new QLabel(this)), choiceLabel(new SkinLabel(tr("当前您可以："), this)),
+      switchButton(new QPushButton(tr("运行监控"), this)),
+      tipLabel(new SkinLabel(tr("提示：当您选择开启监控时，Orvalin会自动跟随系统"
+                                "启动，如果安全软件有报警操作，请您选择放行。"),
                              this)),
-      backButton(new QPushButton(QStringLiteral("返 回"), this)), statusTimer(new QTimer(this)) {
+      backButton(new QPushButton(tr("返 回"), this)), statusTimer(new QTimer(this)) {
     setObjectName(QStringLiteral("FrmProSet"));
     setQuietBackdrop(true);
-    setWindowTitle(QStringLiteral("不良信息防护"));
+    setWindowTitle(tr("不良信息防护"));
     setFixedSize(twips(5205), twips(2745));
 
     statusPicture->setObjectName(QStringLiteral("Picture1"));
-    statusPicture->setAccessibleName(QStringLiteral("监控状态"));
+    statusPicture->setAccessibleName(tr("监控状态"));
     choiceLabel->setObjectName(QStringLiteral("SkinLabel1"));
     tipLabel->setObjectName(QStringLiteral("SkinLabel2"));
     statusTimer->setObjectName(QStringLiteral("Timer1"));
@@ -103,10 +102,9 @@ void ProtectionWindow::onSwitchClicked() {
 void ProtectionWindow::switchOff() {
     const auto tellNoDrive = [] {
         platform::msgBox(
-            AccessMessages::coded(
-                QStringLiteral("未检测到可读入的USB设备，无法结束控制。请确认后重试！"),
-                QStringLiteral("QLM0*0002")),
-            QStringLiteral("错误"), platform::MsgIcon::Exclamation);
+            AccessMessages::coded(tr("未检测到可读入的USB设备，无法结束控制。请确认后重试！"),
+                                  QStringLiteral("QLM0*0002")),
+            tr("错误"), platform::MsgIcon::Exclamation);
     };
     if (AccessMessages::checkKeyDrive(tellNoDrive) != KeyFiles::KeyDriveState::Ready)
         return;
@@ -115,23 +113,21 @@ void ProtectionWindow::switchOff() {
     // look at either copy, so only both written is a success; a missing one is named.
     const KeyFiles::StopFlags flags = KeyFiles::writeStopFlags();
     if (flags.allWritten())
-        showNotice(
-            QString(), QStringLiteral("关闭指令已下达"),
-            QStringLiteral("尊敬的用户：") + kCrLf +
-                QStringLiteral("关闭Orvalin监控组件的指令已经成功下达，请您重新启动您的计算机。"));
+        showNotice(QString(), tr("关闭指令已下达"),
+                   tr("尊敬的用户：") + kCrLf +
+                       tr("关闭Orvalin监控组件的指令已经成功下达，请您重新启动您的计算机。"));
     else if (flags.noneWritten())
-        showNotice(QString(), QStringLiteral("关闭指令未能下达"),
-                   QStringLiteral("尊敬的用户：") + kCrLf +
-                       QStringLiteral("关闭Orvalin监控组件的指令未能写入，监控仍在运行。"
-                                      "请确认USB设备中的密钥文件完好后重试。"));
+        showNotice(QString(), tr("关闭指令未能下达"),
+                   tr("尊敬的用户：") + kCrLf +
+                       tr("关闭Orvalin监控组件的指令未能写入，监控仍在运行。"
+                          "请确认USB设备中的密钥文件完好后重试。"));
     else
-        showNotice(QString(), QStringLiteral("关闭指令未能完全下达"),
-                   QStringLiteral("尊敬的用户：") + kCrLf +
-                       QStringLiteral("关闭Orvalin监控组件的指令未能写入%1，监控可能仍在运行。"
-                                      "请确认该文件可以写入后重试。")
-                           .arg(flags.appCopyWritten
-                                    ? QStringLiteral("程序目录下mavo\\encrypt中的stop.mv")
-                                    : QStringLiteral("程序目录下的stop.mv")));
+        showNotice(QString(), tr("关闭指令未能完全下达"),
+                   tr("尊敬的用户：") + kCrLf +
+                       tr("关闭Orvalin监控组件的指令未能写入%1，监控可能仍在运行。"
+                          "请确认该文件可以写入后重试。")
+                           .arg(flags.appCopyWritten ? tr("程序目录下mavo\\encrypt中的stop.mv")
+                                                     : tr("程序目录下的stop.mv")));
     backToMainWindow();
 }
 
@@ -142,14 +138,13 @@ void ProtectionWindow::switchOn() {
     const platform::Result<qint64> started =
         platform::startProgram(platform::appPath(kEngine), {}, platform::WindowStyle::Hidden);
     if (started)
-        showNotice(QString(), QStringLiteral("开启指令已下达"),
-                   QStringLiteral("尊敬的用户：") + kCrLf +
-                       QStringLiteral("开启Orvalin的指令已经成功下达，监控将在数秒内自动启动。"));
+        showNotice(QString(), tr("开启指令已下达"),
+                   tr("尊敬的用户：") + kCrLf +
+                       tr("开启Orvalin的指令已经成功下达，监控将在数秒内自动启动。"));
     else
-        showNotice(
-            QString(), QStringLiteral("开启指令未能执行"),
-            QStringLiteral("尊敬的用户：") + kCrLf +
-                QStringLiteral("无法启动Orvalin监控程序，监控没有开启。请运行“系统修复”后重试。"));
+        showNotice(QString(), tr("开启指令未能执行"),
+                   tr("尊敬的用户：") + kCrLf +
+                       tr("无法启动Orvalin监控程序，监控没有开启。请运行“系统修复”后重试。"));
     backToMainWindow();
 }
 

@@ -15,8 +15,8 @@ public:
     ProtectionWindow();
 
     static QString engineProcessName() { return QStringLiteral("halvengine.exe"); }
-    static QString switchOffCaption() { return QStringLiteral("关闭监控"); }
-    static QString switchOnCaption() { return QStringLiteral("开启监控"); }
+    static QString switchOffCaption() { return tr("关闭监控"); }
+    static QString switchOnCaption() { return tr("开启监控"); }
 
     QLabel* statusPicture;
     SkinLabel* choiceLabel;

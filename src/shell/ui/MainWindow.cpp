@@ -12,6 +12,7 @@
 #include "platform/ui/UrlOpener.h"
 #include "shell/StartupLink.h"
 #include "shell/Twips.h"
+#include "shell/ui/TextFit.h"
 #include "shell/ui/WindowRegistry.h"
 
 #include <QMouseEvent>
@@ -41,6 +42,7 @@ SkinLabel* buttonCaption(const QString& text, QWidget* parent, int x) {
     font.setBold(true);
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: #1d3f66;"));
+    growToFitText(label);
     return label;
 }
 
@@ -72,19 +74,19 @@ MainWindow::MainWindow()
     setWindowTitle(caption());
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 
-    settingsMenu = menuBar->addMenu(QStringLiteral("系统设置"));
-    passwordAction = settingsMenu->addAction(QStringLiteral("密码设置"));
-    repairAction = settingsMenu->addAction(QStringLiteral("系统修复"));
+    settingsMenu = menuBar->addMenu(tr("系统设置"));
+    passwordAction = settingsMenu->addAction(tr("密码设置"));
+    repairAction = settingsMenu->addAction(tr("系统修复"));
     settingsMenu->addSeparator();
-    historyAction = settingsMenu->addAction(QStringLiteral("查看拦截记录"));
+    historyAction = settingsMenu->addAction(tr("查看拦截记录"));
     settingsMenu->addSeparator();
-    uninstallAction = settingsMenu->addAction(QStringLiteral("卸载"));
-    helpMenu = menuBar->addMenu(QStringLiteral("帮助"));
-    noticeAction = helpMenu->addAction(QStringLiteral("公告"));
-    updateAction = helpMenu->addAction(QStringLiteral("升级"));
-    complaintAction = helpMenu->addAction(QStringLiteral("建议&&投诉"));
+    uninstallAction = settingsMenu->addAction(tr("卸载"));
+    helpMenu = menuBar->addMenu(tr("帮助"));
+    noticeAction = helpMenu->addAction(tr("公告"));
+    updateAction = helpMenu->addAction(tr("升级"));
+    complaintAction = helpMenu->addAction(tr("建议&&投诉"));
     helpMenu->addSeparator();
-    aboutAction = helpMenu->addAction(QStringLiteral("关于"));
+    aboutAction = helpMenu->addAction(tr("关于"));
     settingsMenu->setObjectName(QStringLiteral("cmdSystemSettings"));
     passwordAction->setObjectName(QStringLiteral("cmdPWSetting"));
     repairAction->setObjectName(QStringLiteral("cmdRepair"));
@@ -105,7 +107,7 @@ MainWindow::MainWindow()
 
     bannerLabel = new ClickableLabel(clientArea);
     bannerLabel->setObjectName(QStringLiteral("Picture2"));
-    bannerLabel->setAccessibleName(QStringLiteral("广告"));
+    bannerLabel->setAccessibleName(tr("广告"));
     bannerLabel->setGeometry(8, 6, 468, 60);
     bannerLabel->setCursor(Qt::PointingHandCursor);
 
@@ -116,9 +118,9 @@ MainWindow::MainWindow()
     updateButton = makeBigButton(QStringLiteral("mxbutton3"), clientArea, xs[2], buttonTop);
     protectionButton->raise();
 
-    protectionCaption = buttonCaption(QStringLiteral("不良信息防护"), clientArea, xs[0]);
-    keywordsCaption = buttonCaption(QStringLiteral("词库管理"), clientArea, xs[1]);
-    updateCaption = buttonCaption(QStringLiteral("Ardel升级"), clientArea, xs[2]);
+    protectionCaption = buttonCaption(tr("不良信息防护"), clientArea, xs[0]);
+    keywordsCaption = buttonCaption(tr("词库管理"), clientArea, xs[1]);
+    updateCaption = buttonCaption(tr("Ardel升级"), clientArea, xs[2]);
     protectionCaption->setObjectName(QStringLiteral("SkinLabel1"));
     keywordsCaption->setObjectName(QStringLiteral("SkinLabel2"));
     updateCaption->setObjectName(QStringLiteral("SkinLabel3"));
@@ -129,12 +131,12 @@ MainWindow::MainWindow()
 
     statusStrip = new QLabel(clientArea);
     statusStrip->setObjectName(QStringLiteral("Picture1"));
-    statusStrip->setAccessibleName(QStringLiteral("状态栏"));
+    statusStrip->setAccessibleName(tr("状态栏"));
     statusStrip->setGeometry(0, clientArea->height() - 24, clientArea->width(), 24);
     statusStrip->setPixmap(designPicture(QStringLiteral("status_strip.png")));
     statusLabel = new SkinLabel(QStringLiteral("..."), clientArea);
     statusLabel->setObjectName(QStringLiteral("SkinLabel4"));
-    statusLabel->setAccessibleName(QStringLiteral("状态"));
+    statusLabel->setAccessibleName(tr("状态"));
     statusLabel->setGeometry(28, clientArea->height() - 22, clientArea->width() - 36, 20);
     statusLabel->setStyleSheet(QStringLiteral("color: #34506e; background: transparent;"));
 
@@ -285,7 +287,7 @@ void MainWindow::onUninstallTriggered() {
     const platform::Result<qint64> started = platform::startProgram(
         platform::appPath(kUninstaller), {}, platform::WindowStyle::MinimizedFocus);
     if (started)
-        platform::msgBox(QStringLiteral("卸载操作完成，部分操作将在您重启后完成！"), caption(),
+        platform::msgBox(tr("卸载操作完成，部分操作将在您重启后完成！"), caption(),
                          platform::MsgIcon::None, platform::MsgButtons::Ok);
     else
         platform::msgBox(tr("无法启动卸载程序，没有进行任何卸载操作。"), caption(),

@@ -12,9 +12,9 @@
 #include <algorithm>
 
 NoticePopup::NoticePopup()
-    : titleLabel(new QLabel(QStringLiteral("Orvalin错误提示"), this)),
-      headlineLabel(new QLabel(this)), bodyLabel(new QLabel(this)),
-      closingHintLabel(new QLabel(QStringLiteral("窗口将在3秒后自动关闭。"), this)),
+    : titleLabel(new QLabel(tr("Orvalin错误提示"), this)), headlineLabel(new QLabel(this)),
+      bodyLabel(new QLabel(this)),
+      closingHintLabel(new QLabel(tr("窗口将在3秒后自动关闭。"), this)),
       closeTimer(new QTimer(this)) {
     setObjectName(QStringLiteral("FrmErrorMsg"));
     titleLabel->setObjectName(QStringLiteral("lblTitle"));

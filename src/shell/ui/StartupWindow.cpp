@@ -27,8 +27,7 @@ void deleteIfPresent(const QString& relativeName) {
 
 StartupWindow::StartupWindow()
     : versionLabel(new QLabel(this)),
-      creditsLabel(
-          new QLabel(QStringLiteral("界面设计：Orvalin 设计组\n程序：Orvalin 开发组"), this)) {
+      creditsLabel(new QLabel(tr("界面设计：Orvalin 设计组\n程序：Orvalin 开发组"), this)) {
     setObjectName(QStringLiteral("FrmWelcome"));
     versionLabel->setObjectName(QStringLiteral("lblVer"));
     creditsLabel->setObjectName(QStringLiteral("lblVorne_Logo"));
@@ -105,6 +104,5 @@ void StartupWindow::paintEvent(QPaintEvent*) {
     QFont sub = font();
     sub.setPixelSize(16);
     p.setFont(sub);
-    p.drawText(QRect(0, 110, width(), 30), Qt::AlignCenter,
-               QStringLiteral("守护孩子的绿色上网环境"));
+    p.drawText(QRect(0, 110, width(), 30), Qt::AlignCenter, tr("守护孩子的绿色上网环境"));
 }

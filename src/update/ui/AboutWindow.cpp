@@ -12,13 +12,13 @@
 
 AboutWindow::AboutWindow()
     : versionLabel(new QLabel(this)),
-      creditsLabel(new QLabel(QStringLiteral("引擎构架：Halv Engine\r\n引擎语言：CHS\r\n"
-                                             "主界面UI：ACTSKIN 4.0"),
+      creditsLabel(new QLabel(tr("引擎构架：Halv Engine\r\n引擎语言：CHS\r\n"
+                                 "主界面UI：ACTSKIN 4.0"),
                               this)),
       siteLink(new ClickableLabel(this)), closeTimer(new QTimer(this)),
       m_picture(QStringLiteral(":/artwork/about.png")) {
     setObjectName(QStringLiteral("FrmAbout"));
-    setWindowTitle(QStringLiteral("关于Orvalin"));
+    setWindowTitle(tr("关于Orvalin"));
     setFixedSize(399, 230);
 
     QFont font(QStringLiteral("Tahoma"));
@@ -49,7 +49,7 @@ void AboutWindow::onLoad() {
     versionLabel->setText(
         QStringLiteral("%1.%2").arg(programVersionMajor()).arg(programVersionMinor()));
     versionLabel->adjustSize();
-    siteLink->setText(QStringLiteral("官方网站 ") + webHomeAddress(platform::config()));
+    siteLink->setText(tr("官方网站 ") + webHomeAddress(platform::config()));
     siteLink->setAccessibleName(siteLink->text());
     siteLink->adjustSize();
     closeTimer->start();

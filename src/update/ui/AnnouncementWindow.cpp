@@ -4,12 +4,12 @@
 #include "update/UpdateAddresses.h"
 
 AnnouncementWindow::AnnouncementWindow()
-    : pageView(new PageView(this)), backButton(new QPushButton(QStringLiteral("返 回"), this)) {
+    : pageView(new PageView(this)), backButton(new QPushButton(tr("返 回"), this)) {
     setObjectName(QStringLiteral("FrmNotice"));
-    setWindowTitle(QStringLiteral("Orvalin公告"));
+    setWindowTitle(tr("Orvalin公告"));
     setFixedSize(529, 297);
     pageView->setObjectName(QStringLiteral("WebBrowser1"));
-    pageView->setAccessibleName(QStringLiteral("Orvalin公告"));
+    pageView->setAccessibleName(tr("Orvalin公告"));
     pageView->setGeometry(8, 8, 513, 249);
     backButton->setObjectName(QStringLiteral("Command1"));
     backButton->setGeometry(456, 264, 65, 25);

@@ -1,5 +1,6 @@
 #include "update/ui/DownloadNotification.h"
 
+#include "shell/ui/TextFit.h"
 #include "shell/ui/WindowRegistry.h"
 #include "update/NotificationPlacement.h"
 
@@ -18,12 +19,12 @@ constexpr int kFadeDrop = 10; // alpha 255, 245, ... 15: 25 steps
 } // namespace
 
 DownloadNotification::DownloadNotification()
-    : titleLabel(new QLabel(QStringLiteral("下载完成！"), this)),
+    : titleLabel(new QLabel(tr("下载完成！"), this)),
       messageLabel(new QLabel(defaultMessage(), this)), unrollTimer(new QTimer(this)),
       displayTimer(new QTimer(this)), fadeTimer(new QTimer(this)),
       m_picture(QStringLiteral(":/artwork/notification.png")) {
     setObjectName(QStringLiteral("FrmDownFinished"));
-    setWindowTitle(QStringLiteral("下载完成！"));
+    setWindowTitle(tr("下载完成！"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                    Qt::WindowDoesNotAcceptFocus);
     // A notice must not take the keyboard from the window the user is working in.
@@ -35,6 +36,7 @@ DownloadNotification::DownloadNotification()
     QFont bold = titleLabel->font();
     bold.setBold(true);
     titleLabel->setFont(bold);
+    growToFitText(titleLabel);
     titleLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     messageLabel->setObjectName(QStringLiteral("Label2"));
     messageLabel->setGeometry(8, 40, 105, 73);
@@ -56,8 +58,8 @@ DownloadNotification::DownloadNotification()
 }
 
 QString DownloadNotification::defaultMessage() {
-    return QStringLiteral("不良信息词库已成功完成更新！现在您可以在“Halv”引擎的保护下尽情畅游于"
-                          "互联网了！");
+    return tr("不良信息词库已成功完成更新！现在您可以在“Halv”引擎的保护下尽情畅游于"
+              "互联网了！");
 }
 
 void DownloadNotification::onLoad() {

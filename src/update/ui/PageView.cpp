@@ -30,8 +30,8 @@ PageView::PageView(QWidget* parent) : QTextBrowser(parent) {
 }
 
 QString PageView::unreachablePage() {
-    return QStringLiteral("<html><body><p>公告页面暂时无法打开。</p>"
-                          "<p>请检查网络连接，稍后再打开本窗口。</p></body></html>");
+    return tr("<html><body><p>公告页面暂时无法打开。</p>"
+              "<p>请检查网络连接，稍后再打开本窗口。</p></body></html>");
 }
 
 void PageView::navigate(const QString& address) {

@@ -12,24 +12,21 @@
 #include <utility>
 
 UpdateWindow::UpdateWindow()
-    : installedTitleLabel(
-          new SkinLabel(QStringLiteral("以下是您计算机上安装的Orvalin的相关版本信息："), this)),
+    : installedTitleLabel(new SkinLabel(tr("以下是您计算机上安装的Orvalin的相关版本信息："), this)),
       installedProgramLabel(new SkinLabel(QString(), this)),
       installedDatabaseLabel(new SkinLabel(QString(), this)),
-      serverTitleLabel(
-          new SkinLabel(QStringLiteral("以下是官方网站上Orvalin的相关版本信息："), this)),
+      serverTitleLabel(new SkinLabel(tr("以下是官方网站上Orvalin的相关版本信息："), this)),
       serverProgramLabel(new SkinLabel(QString(), this)),
       serverDatabaseLabel(new SkinLabel(QString(), this)),
-      statusLabel(new SkinLabel(QStringLiteral("连接状态："), this)),
-      progressLabel(new SkinLabel(QStringLiteral("准备："), this)),
-      startButton(new QPushButton(QStringLiteral("开始更新"), this)),
-      stopButton(new QPushButton(QStringLiteral("停止更新"), this)),
-      backButton(new QPushButton(QStringLiteral("返回主界面"), this)),
-      importantUpdateLabel(new QLabel(this)), downloader(new Downloader(this)),
-      m_procedure(*downloader, *this) {
+      statusLabel(new SkinLabel(tr("连接状态："), this)),
+      progressLabel(new SkinLabel(tr("准备："), this)),
+      startButton(new QPushButton(tr("开始更新"), this)),
+      stopButton(new QPushButton(tr("停止更新"), this)),
+      backButton(new QPushButton(tr("返回主界面"), this)), importantUpdateLabel(new QLabel(this)),
+      downloader(new Downloader(this)), m_procedure(*downloader, *this) {
     setObjectName(QStringLiteral("FrmUpdate"));
     setQuietBackdrop(true);
-    setWindowTitle(QStringLiteral("Orvalin升级"));
+    setWindowTitle(tr("Orvalin升级"));
     setFixedSize(401, 167);
 
     const struct {
@@ -131,7 +128,7 @@ void UpdateWindow::setImportantUpdate(const QString& text) {
 }
 
 void UpdateWindow::showImportantUpdate(const QString& text) {
-    showNotice(QStringLiteral("有重大更新！"), QStringLiteral("Orvalin有重大更新"), text);
+    showNotice(tr("有重大更新！"), tr("Orvalin有重大更新"), text);
     // The run goes on while the notice is up; it must not hide the buttons that stop it.
     // Clear of the whole window where the screen has room, else at least of the button.
     NoticePopup& popup = WindowRegistry::get<NoticePopup>();
