@@ -270,7 +270,7 @@ private slots:
                 stopped = true;
                 dl.stop();
             }
-        });
+        };
         const Downloader::Result first = dl.download(server.url("/_/bytes/1000"), target);
         environment->eventPump = {};
         QVERIFY(stopped);
