@@ -24,7 +24,7 @@
 #include <functional>
 
 // Every window stays readable when the desktop runs a dark theme: no text may fall under a
-// contrast of 4.5:1 against what is painted behind it.
+// contrast of 4.5:1 against what is painted behind it. And every window carries the icon.
 class TestTheme : public QObject {
     Q_OBJECT
 
@@ -94,6 +94,14 @@ class TestTheme : public QObject {
         return low;
     }
 
+    static void openWithPictures(bool skinned, HubAppFolder& app) {
+        app.makeCurrent();
+        for (const char* picture : {"state_safe.jpg", "state_danger.jpg", "ad.gif"})
+            QVERIFY(app.installPicture(QLatin1String(picture)));
+        if (skinned)
+            QVERIFY(app.installSkin());
+    }
+
 private slots:
     void initTestCase() {
         platform::Config config;
@@ -150,17 +158,31 @@ private slots:
         QFETCH(bool, skinned);
         QFETCH(std::function<QWidget*()>, open);
         HubAppFolder app;
-        app.makeCurrent();
-        for (const char* picture : {"state_safe.jpg", "state_danger.jpg", "ad.gif"})
-            QVERIFY(app.installPicture(QLatin1String(picture)));
-        if (skinned)
-            QVERIFY(app.installSkin());
+        openWithPictures(skinned, app);
         QWidget* window = open();
         QVERIFY(window->isVisible());
         const QStringList low = unreadableTexts(window);
         WindowRegistry::unloadAll();
         WindowRegistry::flushUnloaded();
         QVERIFY2(low.isEmpty(), qPrintable(low.join(QStringLiteral("; "))));
+    }
+
+    // Task bars and window switchers show the program's icon for every window, in the
+    // sizes they ask for.
+    void everyWindowCarriesTheIcon_data() { everyTextIsReadable_data(); }
+    void everyWindowCarriesTheIcon() {
+        QFETCH(bool, skinned);
+        QFETCH(std::function<QWidget*()>, open);
+        HubAppFolder app;
+        openWithPictures(skinned, app);
+        QWidget* window = open();
+        const QIcon icon = window->windowHandle() ? window->windowHandle()->icon() : QIcon();
+        const QList<QSize> sizes = icon.availableSizes();
+        WindowRegistry::unloadAll();
+        WindowRegistry::flushUnloaded();
+        QVERIFY(sizes.contains(QSize(16, 16)));
+        QVERIFY(sizes.contains(QSize(48, 48)));
+        QVERIFY(sizes.contains(QSize(256, 256)));
     }
 };
 
