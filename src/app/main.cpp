@@ -18,6 +18,7 @@
 #include "protect/ui/RepairProgress.h"
 #include "shell/Navigator.h"
 #include "shell/ui/AppFont.h"
+#include "shell/ui/Artwork.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/StartupWindow.h"
 #include "shell/ui/WindowRegistry.h"
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
     display.release();
     QApplication::setApplicationName(QStringLiteral("Orvalin"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Message boxes and dialogs carry the program's icon like its own windows.
+    QApplication::setWindowIcon(programIcon());
     platform::environment().dialogBoxes = platform::dialogMessageBoxes();
     options.process(app);
     if (!platform::installTranslations(options.language()))

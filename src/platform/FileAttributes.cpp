@@ -110,6 +110,32 @@ bool setDosAttributes(const QString& path, DosAttributes attributes, QString* er
     return true;
 }
 
+bool dosAttributesReadable(const QString& path, QString* why) {
+    const QByteArray native = QFile::encodeName(path);
+    struct statfs info {};
+    if (::statfs(native.constData(), &info) != 0)
+        return true; // nothing there to judge; reading a file fails on its own
+    constexpr decltype(info.f_type) kExfatMagic = 0x2011BAB0;
+    constexpr decltype(info.f_type) kFuseMagic = 0x65735546;
+    QString kind;
+    bool readable = true;
+    if (info.f_type == MSDOS_SUPER_MAGIC) {
+        quint32 bits = 0;
+        readable = fatIoctl(native, FAT_IOCTL_GET_ATTRIBUTES, &bits);
+        kind = QStringLiteral("FAT");
+    } else {
+        char buffer[64];
+        readable = ::getxattr(native.constData(), kXattrName, buffer, sizeof buffer) >= 0 ||
+                   (errno != ENOTSUP && errno != EOPNOTSUPP);
+        kind = info.f_type == kExfatMagic  ? QStringLiteral("exFAT")
+               : info.f_type == kFuseMagic ? QStringLiteral("FUSE")
+                                           : QStringLiteral("this file system");
+    }
+    if (!readable && why)
+        *why = QStringLiteral("%1 offers no hidden or system flags here").arg(kind);
+    return readable;
+}
+
 bool fileExists(const QString& path) {
     if (path.isEmpty())
         return false;

@@ -15,6 +15,13 @@ struct DosAttributes {
 // cannot carry them, or a file without them, has neither flag.
 DosAttributes dosAttributes(const QString& path);
 
+// Whether the file system holding path can tell the two flags at all. Kernel exFAT offers no
+// way to read them and FUSE mounts of FAT or exFAT (and a few in-memory file systems) carry no
+// extended attributes: there every file reads as neither hidden nor system, which is the
+// sound choice (a file the parent can see is treated as present). `why` receives a short
+// reason naming the file system when they cannot be read.
+bool dosAttributesReadable(const QString& path, QString* why = nullptr);
+
 // Sets or clears the two flags, keeping the other attribute bits. Fails (with a reason)
 // where the file system cannot store them.
 bool setDosAttributes(const QString& path, DosAttributes attributes, QString* error = nullptr);

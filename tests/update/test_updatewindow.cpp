@@ -298,8 +298,28 @@ private slots:
         QCOMPARE(notificationPosition(screen, available, QSize(120, 112)), topLeft);
     }
 
+    // The rows painted (alpha above zero) from the top of a grabbed frame: the first
+    // painted row, and whether every row from it to the bottom is painted across the width.
+    static int firstPaintedRow(const QImage& frame) {
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (qAlpha(frame.pixel(x, y)) != 0)
+                    return y;
+        return frame.height();
+    }
+    static QImage grabFrame(DownloadNotification& n) {
+        return n.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    }
+    // What the screen holds for the window: its backing store, not a fresh rendering.
+    static QImage onScreen(DownloadNotification& n) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return n.screen()->grabWindow(n.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
     // Opens in the corner of the real screen, unrolls 20 rows a tick from its bottom edge
-    // (21 rows after the first tick, all of it at the sixth), then counts its display time.
+    // (21 rows after the first tick, all of it at the sixth), painting nothing above the
+    // uncovered part and the picture opaque in it, then counts its display time.
     void unrollsFromTheBottom() {
         showDownloadNotification(QStringLiteral("甲"));
         DownloadNotification& n = WindowRegistry::get<DownloadNotification>();
@@ -308,22 +328,59 @@ private slots:
                                                QSize(120, 112)));
         QVERIFY(n.isVisible());
         QVERIFY(n.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(n.testAttribute(Qt::WA_TranslucentBackground));
         QVERIFY(n.unrollTimer->isActive());
         n.unrollTimer->stop(); // ticks by hand from here
+        QCOMPARE(firstPaintedRow(grabFrame(n)), 111);
         QList<int> tops;
         for (int tick = 0; tick < 6; ++tick) {
             n.onUnrollTick();
-            tops << n.mask().boundingRect().top();
-            QCOMPARE(n.mask().boundingRect().bottom(), 111);
+            const QImage frame = grabFrame(n);
+            tops << firstPaintedRow(frame);
+            for (int y = tops.last(); y < frame.height(); y += 7)
+                for (int x = 0; x < frame.width(); x += 7)
+                    QCOMPARE(qAlpha(frame.pixel(x, y)), 255);
         }
         QCOMPARE(tops, (QList<int>{91, 71, 51, 31, 11, 0}));
+        QCOMPARE(n.visibleTop(), 0);
         QVERIFY(n.displayTimer->isActive());
-        QCOMPARE(n.mask().boundingRect(), QRect(0, 0, 120, 112));
+    }
+
+    // A message arriving while the notice unrolls: once it is uncovered, the screen shows
+    // exactly what a notice holding only the new message shows, and that differs from the
+    // first message's picture where the text is.
+    void newMessageWhileUnrollingReachesTheScreen() {
+        showDownloadNotification(QStringLiteral("甲甲甲甲甲甲"));
+        DownloadNotification& n = WindowRegistry::get<DownloadNotification>();
+        QVERIFY(QTest::qWaitForWindowExposed(&n));
+        n.unrollTimer->stop();
+        for (int tick = 0; tick < 3; ++tick) {
+            n.onUnrollTick();
+            onScreen(n);
+        }
+        showDownloadNotification(QStringLiteral("乙"));
+        onScreen(n);
+        for (int tick = 0; tick < 3; ++tick) {
+            n.onUnrollTick();
+            onScreen(n);
+        }
+        QCOMPARE(n.visibleTop(), 0);
+        const QImage screenNow = onScreen(n);
+        const QImage current = grabFrame(n).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(screenNow.size(), current.size());
+        QCOMPARE(screenNow, current);
+        // ... and that is the new text: neither the first message nor no text at all.
+        const QRect text = n.messageLabel->geometry();
+        for (const QString& other : {QStringLiteral("甲甲甲甲甲甲"), QString()}) {
+            n.setMessage(other);
+            QVERIFY(grabFrame(n).convertToFormat(QImage::Format_RGB32).copy(text) !=
+                    current.copy(text));
+        }
     }
 
     // A second message while the first is on screen replaces it and keeps the first one's
-    // timing; after the ten ticks the notice fades out in 25 steps and goes; the next message
-    // opens a fresh one that unrolls again and counts from zero.
+    // timing; after the ten ticks the notice fades out in 25 painted steps (alpha 255 down to
+    // 15) and goes; the next message opens a fresh one that unrolls again and counts from zero.
     void secondMessageThenFreshShowing() {
         showDownloadNotification(QStringLiteral("甲"));
         QPointer<DownloadNotification> first = &WindowRegistry::get<DownloadNotification>();
@@ -336,17 +393,19 @@ private slots:
         QCOMPARE(first->messageLabel->text(), QStringLiteral("乙"));
         QCOMPARE(first->ticksShown(), 4);
         QVERIFY(!first->unrollTimer->isActive());
-        QCOMPARE(first->mask().boundingRect(), QRect(0, 0, 120, 112));
+        QCOMPARE(firstPaintedRow(grabFrame(*first)), 0);
 
-        QList<double> opacities;
-        connect(first->fadeTimer, &QTimer::timeout, [&] { opacities << first->windowOpacity(); });
+        // The alpha painted in the white field after each fade step.
+        QList<int> alphas;
+        connect(first->fadeTimer, &QTimer::timeout,
+                [&] { alphas << qAlpha(grabFrame(*first).pixel(60, 100)); });
         for (int i = 4; i < DownloadNotification::displayTicks; ++i)
             first->onDisplayTick();
         QVERIFY(first->isFading());
         QTRY_VERIFY(!WindowRegistry::isLoaded<DownloadNotification>());
-        QCOMPARE(opacities.size(), 25);
-        QCOMPARE(qRound(opacities.first() * 255), 255);
-        QCOMPARE(qRound(opacities.last() * 255), 15);
+        QCOMPARE(alphas.size(), 25);
+        for (int i = 0; i < alphas.size(); ++i)
+            QVERIFY2(qAbs(alphas[i] - (255 - 10 * i)) <= 1, qPrintable(QString::number(i)));
         WindowRegistry::flushUnloaded();
         QVERIFY(first.isNull());
 
@@ -355,7 +414,8 @@ private slots:
         QCOMPARE(fresh.messageLabel->text(), QStringLiteral("丙"));
         QCOMPARE(fresh.ticksShown(), 0);
         QVERIFY(fresh.unrollTimer->isActive());
-        QVERIFY(fresh.mask().boundingRect().height() < 112);
+        QCOMPARE(fresh.paintedAlpha(), 255);
+        QVERIFY(firstPaintedRow(grabFrame(fresh)) > 0);
     }
 
     // A message arriving while the notice fades brings it back for its full time.
@@ -365,10 +425,10 @@ private slots:
         QTRY_VERIFY(n.displayTimer->isActive());
         for (int i = 0; i < DownloadNotification::displayTicks; ++i)
             n.onDisplayTick();
-        QTRY_VERIFY(n.windowOpacity() < 0.9);
+        QTRY_VERIFY(n.paintedAlpha() < 230);
         showDownloadNotification(QStringLiteral("乙"));
         QVERIFY(!n.isFading());
-        QCOMPARE(n.windowOpacity(), 1.0);
+        QCOMPARE(qAlpha(grabFrame(n).pixel(60, 100)), 255);
         QCOMPARE(n.ticksShown(), 0);
         QVERIFY(n.displayTimer->isActive());
         QCOMPARE(n.messageLabel->text(), QStringLiteral("乙"));

@@ -20,10 +20,20 @@ QFont cjkFont(int pixelSize, bool bold = false) {
     return font;
 }
 
+int drawingScale = 1;
+
+// A picture of w x h in the windows' units, drawScale() pixels to the unit: a painter on it
+// draws in those units, so every drawing is the same at each scale, only sharper.
 QImage canvas(int w, int h, bool transparent = false) {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage image(w * drawingScale, h * drawingScale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(drawingScale);
     image.fill(transparent ? Qt::transparent : Qt::white);
     return image;
+}
+
+// The whole picture in the windows' units.
+QRect area(const QImage& image) {
+    return QRect(QPoint(0, 0), image.deviceIndependentSize().toSize());
 }
 
 void prepare(QPainter& p) {
@@ -179,6 +189,10 @@ QImage menuCanvas() {
 
 } // namespace
 
+void setDrawingScale(int scale) {
+    drawingScale = scale;
+}
+
 QImage drawAdBanner() {
     QImage image = canvas(468, 60);
     QPainter p(&image);
@@ -187,7 +201,7 @@ QImage drawAdBanner() {
     sky.setColorAt(0, QColor(0x0d, 0x47, 0xa1));
     sky.setColorAt(0.6, QColor(0x15, 0x7a, 0xc9));
     sky.setColorAt(1, QColor(0x12, 0xa5, 0x9b));
-    p.fillRect(image.rect(), sky);
+    p.fillRect(area(image), sky);
     softCircles(p, {QRectF(300, -40, 120, 120), QRectF(400, 10, 90, 90), QRectF(-30, 20, 80, 80)},
                 50);
     // Light stripes rising to the right.
@@ -218,7 +232,7 @@ QImage drawLoveBanner() {
     warm.setColorAt(0, QColor(0xff, 0x8a, 0x80));
     warm.setColorAt(0.5, QColor(0xff, 0xab, 0x76));
     warm.setColorAt(1, QColor(0xff, 0xd1, 0x80));
-    p.fillRect(image.rect(), warm);
+    p.fillRect(area(image), warm);
     softCircles(p, {QRectF(-20, -30, 110, 110), QRectF(380, -20, 100, 100)}, 70);
     p.setPen(Qt::NoPen);
     const struct {
@@ -258,7 +272,7 @@ QImage statePicture(bool safe) {
         back.setColorAt(0, QColor(0xe5, 0x39, 0x35));
         back.setColorAt(1, QColor(0xf5, 0x7c, 0x00));
     }
-    p.fillRect(image.rect(), back);
+    p.fillRect(area(image), back);
     softCircles(p, {QRectF(240, -60, 160, 160), QRectF(-40, 36, 100, 100)}, 45);
     p.setPen(QPen(QColor(255, 255, 255, 22), 14));
     for (int x = 170; x < 400; x += 40)
@@ -484,7 +498,7 @@ QImage drawStatusStrip() {
     QLinearGradient fill(0, 0, 0, 24);
     fill.setColorAt(0, QColor(0xf3, 0xf8, 0xfd));
     fill.setColorAt(1, QColor(0xd8, 0xe6, 0xf3));
-    p.fillRect(image.rect(), fill);
+    p.fillRect(area(image), fill);
     p.setPen(QColor(0xb3, 0xc9, 0xdf));
     p.drawLine(0, 0, 484, 0);
     p.setPen(QColor(255, 255, 255));
@@ -522,16 +536,17 @@ QImage drawAppIcon(int size) {
 QImage drawNotification() {
     // A green frame with a title strip across the top, around a white field; the window
     // writes its two texts onto the strip and the field.
-    QImage image(120, 112, QImage::Format_RGB32);
+    QImage image = canvas(120, 112);
     QPainter p(&image);
     prepare(p);
     QLinearGradient frame(0, 0, 0, 112);
     frame.setColorAt(0, QColor(0x3c, 0xb3, 0x5c));
     frame.setColorAt(1, QColor(0x1e, 0x7a, 0x3a));
-    p.fillRect(image.rect(), frame);
+    p.fillRect(area(image), frame);
+    // Dark enough under the white title for 4.5:1 from its top to its bottom.
     QLinearGradient strip(0, 0, 0, 32);
-    strip.setColorAt(0, QColor(0x6f, 0xd3, 0x86));
-    strip.setColorAt(1, QColor(0x2e, 0x9d, 0x4e));
+    strip.setColorAt(0, QColor(0x2a, 0x7d, 0x43));
+    strip.setColorAt(1, QColor(0x1e, 0x6b, 0x36));
     p.fillRect(QRect(3, 3, 114, 30), strip);
     p.setPen(QColor(255, 255, 255, 90));
     p.drawLine(4, 4, 115, 4);
@@ -557,7 +572,7 @@ QImage drawAbout() {
     back.setColorAt(0, QColor(0x1a, 0x5f, 0xa8));
     back.setColorAt(0.6, QColor(0x12, 0x7a, 0x8c));
     back.setColorAt(1, QColor(0x1b, 0x9e, 0x5a));
-    p.fillRect(image.rect(), back);
+    p.fillRect(area(image), back);
     softCircles(p, {QRectF(250, -90, 220, 220), QRectF(-60, 120, 180, 180)}, 40);
     p.setPen(QPen(QColor(255, 255, 255, 18), 16));
     for (int x = 180; x < 520; x += 46)

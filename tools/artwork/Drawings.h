@@ -2,6 +2,10 @@
 
 #include <QImage>
 
+// Pixels per unit of the pictures drawn from now on: 1 for the ordinary pictures, 2 for the
+// "@2x" ones a screen at twice the density shows. Sizes below are in units.
+void setDrawingScale(int scale);
+
 // Application-folder pictures.
 QImage drawAdBanner();    // 468 x 60
 QImage drawLoveBanner();  // 468 x 60

@@ -1,6 +1,7 @@
 // Draws the program's pictures from code, so every build produces the same files:
 //   <out>/imgs/    pictures that live in the application folder (banners, status pictures)
-//   <out>/design/  pictures built into the windows (large buttons, menu items, status strip)
+//   <out>/design/  pictures built into the windows (large buttons, menu items, status strip),
+//                  each also as NAME@2x.png at twice the size for screens of twice the density
 //   <out>/icons/   the program's icon in the usual sizes of an icon theme (<N>x<N>/orvalin.png)
 #include "Drawings.h"
 #include "GifWriter.h"
@@ -62,11 +63,22 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const auto& picture : pictures) {
         const QString path = out + QLatin1Char('/') + QLatin1String(picture.path);
+        setDrawingScale(1);
         if (!saveImage(picture.draw(), path)) {
             QTextStream(stderr) << "cannot write " << path << "\n";
             ++failures;
         }
+        if (!path.contains(QStringLiteral("/design/")))
+            continue;
+        setDrawingScale(2);
+        QString large = path;
+        large.insert(large.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+        if (!saveImage(picture.draw(), large)) {
+            QTextStream(stderr) << "cannot write " << large << "\n";
+            ++failures;
+        }
     }
+    setDrawingScale(1);
     for (const int size : appIconSizes) {
         const QString folder = out + QStringLiteral("/icons/%1x%1").arg(size);
         QDir().mkpath(folder);

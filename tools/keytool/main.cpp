@@ -8,6 +8,7 @@
 #include "platform/Config.h"
 #include "platform/DriveTable.h"
 #include "platform/Environment.h"
+#include "platform/FileAttributes.h"
 #include "platform/InstallLayout.h"
 
 #include "PasswordPrompt.h"
@@ -102,8 +103,22 @@ int init(const QString& password) {
     return Usage;
 }
 
-int check(const QString& password) {
-    switch (KeyFiles::findKeyDrive()) {
+// On a stick whose file system keeps no hidden or system flags (exFAT, FUSE), a pair file
+// hidden on another computer counts as present: says so, since the login will take it.
+void noteUnreadableAttributes(const QString& root) {
+    QString why;
+    if (!platform::dosAttributesReadable(root, &why))
+        QTextStream(stderr) << "orvalin-keytool: note: the file attributes on " << root
+                            << " cannot be read (" << why
+                            << "); a hidden or system pair file counts as present there."
+                            << Qt::endl;
+}
+
+int check(const QString& password, const QString& root) {
+    const KeyFiles::KeyDriveState state = KeyFiles::findKeyDrive();
+    if (state != KeyFiles::KeyDriveState::NoDrive)
+        noteUnreadableAttributes(root);
+    switch (state) {
     case KeyFiles::KeyDriveState::NoDrive:
         return fail(QStringLiteral("the drive root is not usable"));
     case KeyFiles::KeyDriveState::NoPairFile:
@@ -226,5 +241,5 @@ int main(int argc, char* argv[]) {
             return fail(problem);
         text = *entered;
     }
-    return initialising ? init(text) : check(text);
+    return initialising ? init(text) : check(text, drive);
 }

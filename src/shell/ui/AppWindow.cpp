@@ -1,6 +1,8 @@
 #include "shell/ui/AppWindow.h"
 
 #include "shell/Navigator.h"
+#include "shell/ui/Artwork.h"
+#include "shell/ui/Skin.h"
 #include "shell/ui/WindowRegistry.h"
 
 #include <QCloseEvent>
@@ -10,6 +12,11 @@
 AppWindow::AppWindow(QWidget* parent) : QWidget(parent) {
     // Lets a style sheet paint the window background, as a skin expects.
     setAttribute(Qt::WA_StyledBackground);
+    // The windows' looks are light; their texts must not take a dark desktop theme's colours.
+    setPalette(skinPalette());
+    // The icon a window carries on task bars and switchers, whatever window it is.
+    static const QIcon icon = programIcon();
+    setWindowIcon(icon);
 }
 
 void AppWindow::unload() {

@@ -12,6 +12,7 @@
 #include "platform/ui/UrlOpener.h"
 #include "shell/StartupLink.h"
 #include "shell/Twips.h"
+#include "shell/ui/Artwork.h"
 #include "shell/ui/TextFit.h"
 #include "shell/ui/WindowRegistry.h"
 
@@ -30,7 +31,7 @@ const QString kUninstaller = QStringLiteral("\\uguide.exe");
 constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
 
 QPixmap designPicture(const QString& name) {
-    return QPixmap(QStringLiteral(":/artwork/") + name);
+    return artworkPicture(name);
 }
 
 SkinLabel* buttonCaption(const QString& text, QWidget* parent, int x) {

@@ -38,7 +38,7 @@ NoticePopup::NoticePopup()
     bodyLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     bodyLabel->setStyleSheet(QStringLiteral("color: #263238;"));
     closingHintLabel->setGeometry(16, 138, 261, 20);
-    closingHintLabel->setStyleSheet(QStringLiteral("color: #607d8b;"));
+    closingHintLabel->setStyleSheet(QStringLiteral("color: #455a64;"));
 
     closeTimer->setInterval(3000);
     closeTimer->setSingleShot(true);

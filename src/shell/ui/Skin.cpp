@@ -132,8 +132,44 @@ bool Skin::load(const QString& path) {
 bool Skin::apply(QWidget* window) const {
     if (!window || m_sheet.isEmpty())
         return false;
-    window->setStyleSheet(m_sheet);
+    // A style sheet takes the application's palette for whatever it leaves unstyled, which
+    // under a dark desktop theme means dark fields and dark or light texts on the skin's light
+    // surfaces; the skin's own palette fills those in first, and the skin's rules win over it.
+    const QPalette palette = skinPalette();
+    const QString base =
+        QStringLiteral("QWidget { color: %1; }\n"
+                       "QAbstractScrollArea, QAbstractItemView, QLineEdit, QTextEdit {"
+                       " background: %2; color: %3; }\n")
+            .arg(palette.color(QPalette::WindowText).name(), palette.color(QPalette::Base).name(),
+                 palette.color(QPalette::Text).name());
+    window->setStyleSheet(base + m_sheet);
     return true;
+}
+
+QPalette skinPalette() {
+    const QColor ink(0x1f, 0x35, 0x50);
+    const QColor face(0xee, 0xf4, 0xfb);
+    QPalette palette(ink, face);
+    palette.setColor(QPalette::Window, face);
+    palette.setColor(QPalette::WindowText, ink);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, QColor(0xf3, 0xf7, 0xfc));
+    palette.setColor(QPalette::Text, ink);
+    palette.setColor(QPalette::Button, QColor(0xe3, 0xee, 0xfa));
+    palette.setColor(QPalette::ButtonText, ink);
+    palette.setColor(QPalette::BrightText, Qt::white);
+    palette.setColor(QPalette::Highlight, QColor(0x1f, 0x66, 0xb3));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xe1));
+    palette.setColor(QPalette::ToolTipText, Qt::black);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x5a, 0x6b, 0x7d));
+    palette.setColor(QPalette::Link, QColor(0x1a, 0x5f, 0xa8));
+    palette.setColor(QPalette::LinkVisited, QColor(0x5b, 0x3f, 0x9e));
+    // Greyed texts stay legible on the light surfaces (4.5:1 on white).
+    const QColor greyed(0x5f, 0x6b, 0x78);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, greyed);
+    return palette;
 }
 
 SkinLabel::SkinLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {

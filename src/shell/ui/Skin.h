@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPalette>
 #include <QString>
 
 class QWidget;
@@ -23,6 +24,12 @@ public:
 private:
     QString m_sheet;
 };
+
+// The colours the program's windows are drawn with, whatever the desktop theme: the skin and
+// the windows' own backdrops and pictures are light, so their texts must be dark, and a dark
+// desktop palette would otherwise put light text on them, or dark text on its own dark
+// surfaces where the skin leaves a control unstyled. Every window takes this palette.
+QPalette skinPalette();
 
 // A label drawn in the skin's look; its text can be set and read back.
 class SkinLabel : public QLabel {

@@ -3,6 +3,7 @@
 #include "platform/Config.h"
 #include "platform/ui/UrlOpener.h"
 #include "shell/Version.h"
+#include "shell/ui/Artwork.h"
 #include "update/UpdateAddresses.h"
 
 #include <QMouseEvent>
@@ -16,7 +17,7 @@ AboutWindow::AboutWindow()
                                  "主界面UI：ACTSKIN 4.0"),
                               this)),
       siteLink(new ClickableLabel(this)), closeTimer(new QTimer(this)),
-      m_picture(QStringLiteral(":/artwork/about.png")) {
+      m_picture(artworkPicture(QStringLiteral("about.png"))) {
     setObjectName(QStringLiteral("FrmAbout"));
     setWindowTitle(tr("关于Orvalin"));
     setFixedSize(399, 230);

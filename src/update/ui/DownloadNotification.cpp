@@ -1,5 +1,6 @@
 #include "update/ui/DownloadNotification.h"
 
+#include "shell/ui/Artwork.h"
 #include "shell/ui/TextFit.h"
 #include "shell/ui/WindowRegistry.h"
 #include "update/NotificationPlacement.h"
@@ -16,19 +17,28 @@ constexpr int kDisplayIntervalMs = 1000;
 constexpr int kFadeIntervalMs = 20;
 constexpr int kFadeDrop = 10; // alpha 255, 245, ... 15: 25 steps
 
+void setTextColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
 } // namespace
 
 DownloadNotification::DownloadNotification()
     : titleLabel(new QLabel(tr("下载完成！"), this)),
       messageLabel(new QLabel(defaultMessage(), this)), unrollTimer(new QTimer(this)),
       displayTimer(new QTimer(this)), fadeTimer(new QTimer(this)),
-      m_picture(QStringLiteral(":/artwork/notification.png")) {
+      m_picture(artworkPicture(QStringLiteral("notification.png"))) {
     setObjectName(QStringLiteral("FrmDownFinished"));
     setWindowTitle(tr("下载完成！"));
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                    Qt::WindowDoesNotAcceptFocus);
     // A notice must not take the keyboard from the window the user is working in.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Rows not yet uncovered stay see-through, and the fade is painted into the alpha.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_StyledBackground, false);
     setFixedSize(120, 112);
 
     titleLabel->setObjectName(QStringLiteral("Label1"));
@@ -37,7 +47,7 @@ DownloadNotification::DownloadNotification()
     bold.setBold(true);
     titleLabel->setFont(bold);
     growToFitText(titleLabel);
-    titleLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    setTextColour(titleLabel, Qt::white);
     messageLabel->setObjectName(QStringLiteral("Label2"));
     messageLabel->setGeometry(8, 40, 105, 73);
     messageLabel->setWordWrap(true);
@@ -45,7 +55,9 @@ DownloadNotification::DownloadNotification()
     QFont small = messageLabel->font();
     small.setPixelSize(12);
     messageLabel->setFont(small);
-    messageLabel->setStyleSheet(QStringLiteral("color: #1f3550; background: transparent;"));
+    setTextColour(messageLabel, QColor(0x1f, 0x35, 0x50));
+    for (QLabel* label : {titleLabel, messageLabel})
+        label->installEventFilter(this);
 
     unrollTimer->setObjectName(QStringLiteral("Timer1"));
     unrollTimer->setInterval(kUnrollIntervalMs);
@@ -63,15 +75,20 @@ QString DownloadNotification::defaultMessage() {
 }
 
 void DownloadNotification::onLoad() {
+    // Where the window system lets a program place its windows (X11) the notice asks for the
+    // corner; a Wayland compositor ignores the request and places the window itself.
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen)
         move(notificationPosition(screen->geometry(), screen->availableGeometry(), size()));
     m_ticks = 0;
     m_edge = height() - 1;
-    m_alpha = 255;
-    setWindowOpacity(1.0);
-    setMask(QRegion(0, height() - 1, width(), 1));
+    m_paintedAlpha = 255;
     unrollTimer->start();
+}
+
+void DownloadNotification::setMessage(const QString& message) {
+    messageLabel->setText(message);
+    update();
 }
 
 void DownloadNotification::onUnrollTick() {
@@ -80,7 +97,7 @@ void DownloadNotification::onUnrollTick() {
         unrollTimer->stop();
         displayTimer->start();
     }
-    setMask(QRegion(0, visibleTop(), width(), height() - visibleTop()));
+    update();
 }
 
 void DownloadNotification::onDisplayTick() {
@@ -95,15 +112,15 @@ void DownloadNotification::startFade() {
         return;
     unrollTimer->stop();
     displayTimer->stop();
-    m_alpha = 255;
-    setWindowOpacity(1.0);
+    m_fadeLevel = 255;
     fadeTimer->start();
 }
 
 void DownloadNotification::onFadeTick() {
-    setWindowOpacity(m_alpha / 255.0);
-    m_alpha -= kFadeDrop;
-    if (m_alpha < kFadeDrop) {
+    m_paintedAlpha = m_fadeLevel;
+    update();
+    m_fadeLevel -= kFadeDrop;
+    if (m_fadeLevel < kFadeDrop) {
         fadeTimer->stop();
         unload();
     }
@@ -113,18 +130,50 @@ void DownloadNotification::onFadeTick() {
 // back at full strength and stays its full time for the new message.
 void DownloadNotification::stopFade() {
     fadeTimer->stop();
-    m_alpha = 255;
-    setWindowOpacity(1.0);
+    m_paintedAlpha = 255;
     m_ticks = 0;
     displayTimer->start();
+    update();
+}
+
+bool DownloadNotification::eventFilter(QObject* watched, QEvent* event) {
+    // The labels' texts are part of the window's own frame (see paintEvent).
+    if (event->type() == QEvent::Paint && (watched == titleLabel || watched == messageLabel))
+        return true;
+    return AppWindow::eventFilter(watched, event);
+}
+
+// The whole notice at full strength: the picture and the labels' current texts.
+QImage DownloadNotification::frame() const {
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    QPainter p(&image);
+    if (!m_picture.isNull())
+        p.drawPixmap(rect(), m_picture);
+    else
+        p.fillRect(rect(), Qt::white);
+    for (const QLabel* label : {titleLabel, messageLabel}) {
+        if (!label->isVisible())
+            continue;
+        int flags = int(label->alignment());
+        if (label->wordWrap())
+            flags |= Qt::TextWordWrap;
+        p.setFont(label->font());
+        p.setPen(label->palette().color(QPalette::WindowText));
+        p.drawText(label->geometry(), flags, label->text());
+    }
+    return image;
 }
 
 void DownloadNotification::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!m_picture.isNull())
-        p.drawPixmap(0, 0, m_picture);
-    else
-        p.fillRect(rect(), Qt::white);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(rect(), Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setClipRect(0, visibleTop(), width(), height() - visibleTop());
+    p.setOpacity(m_paintedAlpha / 255.0);
+    p.drawImage(QPoint(0, 0), frame());
 }
 
 void DownloadNotification::closeEvent(QCloseEvent* event) {
@@ -135,7 +184,7 @@ void DownloadNotification::closeEvent(QCloseEvent* event) {
 
 void showDownloadNotification(const QString& message) {
     DownloadNotification& notification = WindowRegistry::get<DownloadNotification>();
-    notification.messageLabel->setText(message);
+    notification.setMessage(message);
     if (notification.isFading())
         notification.stopFade();
     if (!notification.isVisible())
