@@ -1,5 +1,6 @@
 #include "access/ui/LoginWindow.h"
 #include "access/ui/PasswordWindow.h"
+#include "app/EveryWindow.h"
 #include "keywords/ui/HistoryWindow.h"
 #include "keywords/ui/KeywordWindow.h"
 #include "platform/Config.h"
@@ -58,28 +59,7 @@ private slots:
 
     void everyControlHasAName_data() {
         QTest::addColumn<std::function<QWidget*()>>("open");
-        QTest::newRow("main") << std::function<QWidget*()>(
-            [] { return &WindowRegistry::show<MainWindow>(); });
-        QTest::newRow("login") << std::function<QWidget*()>(
-            [] { return &WindowRegistry::show<LoginWindow>(); });
-        QTest::newRow("password") << std::function<QWidget*()>(
-            [] { return &WindowRegistry::show<PasswordWindow>(); });
-        QTest::newRow("protection")
-            << std::function<QWidget*()>([] { return &WindowRegistry::show<ProtectionWindow>(); });
-        QTest::newRow("keywords") << std::function<QWidget*()>(
-            [] { return &WindowRegistry::show<KeywordWindow>(); });
-        QTest::newRow("history") << std::function<QWidget*()>(
-            [] { return &WindowRegistry::show<HistoryWindow>(); });
-        QTest::newRow("update") << std::function<QWidget*()>(
-            [] { return &WindowRegistry::show<UpdateWindow>(); });
-        QTest::newRow("download notification") << std::function<QWidget*()>([] {
-            showDownloadNotification(QStringLiteral("Orvalin词库下载成功"));
-            return &WindowRegistry::get<DownloadNotification>();
-        });
-        QTest::newRow("announcement") << std::function<QWidget*()>(
-            [] { return &WindowRegistry::show<AnnouncementWindow>(); });
-        QTest::newRow("about") << std::function<QWidget*()>(
-            [] { return &WindowRegistry::show<AboutWindow>(); });
+        addEveryWindowRow(QStringLiteral("Orvalin词库下载成功"));
         QTest::newRow("notice") << std::function<QWidget*()>([] {
             showNotice(QStringLiteral("标题"), QStringLiteral("标题"), QStringLiteral("正文"));
             return &WindowRegistry::get<NoticePopup>();
